@@ -1,0 +1,98 @@
+#pragma once
+// A 32-bit pixel buffer and the classic desktop rasterization rules.
+//
+// Coordinates are logical pixels. Rectangles are right and bottom exclusive.
+// Lines leave out their end point. Ellipses, arcs, pies and chords fit the box
+// (l, t, r, b) the same way Rectangle does: columns l..r-1, rows t..b-1.
+#include <cstdint>
+#include <vector>
+#include "rtl/Types.h"
+
+namespace gfx {
+
+using rtl::TPoint;
+using rtl::TRect;
+
+// Pixels are 0xAARRGGBB (premultiplied ARGB32); 0 is fully transparent.
+class Image {
+public:
+    Image() = default;
+    Image(int width, int height, uint32_t fill = 0);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void Resize(int width, int height, uint32_t fill = 0);  // contents are lost
+    void Fill(uint32_t px);
+    uint32_t* Row(int y) { return data_.data() + static_cast<std::size_t>(y) * width_; }
+    const uint32_t* Row(int y) const { return data_.data() + static_cast<std::size_t>(y) * width_; }
+    uint32_t* Bits() { return data_.data(); }
+    const uint32_t* Bits() const { return data_.data(); }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    uint32_t Pixel(int x, int y) const { return Contains(x, y) ? Row(y)[x] : 0; }
+    void SetPixel(int x, int y, uint32_t px) { if (Contains(x, y)) Row(y)[x] = px; }
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint32_t> data_;
+};
+
+// Where drawing may land: a rectangle, optionally narrowed to an ellipse inside
+// the box `ellipse` (the pixels Ellipse() would fill, outline included).
+struct Clip {
+    bool hasRect = false;
+    TRect rect;
+    bool hasEllipse = false;
+    TRect ellipse;
+    bool Allows(int x, int y) const;
+};
+
+enum class PenMode { Copy, Xor, Not, Merge, Mask };
+
+struct PenSpec {
+    bool visible = true;      // false: psClear
+    uint32_t px = 0xFF000000; // colour
+    int width = 1;
+    PenMode mode = PenMode::Copy;
+};
+
+struct BrushSpec {
+    bool visible = true;      // false: bsClear
+    uint32_t px = 0xFFFFFFFF;
+};
+
+// Plots one pixel through clip and pen mode.
+void Plot(Image& img, const Clip& clip, int x, int y, uint32_t px, PenMode mode = PenMode::Copy);
+
+// Bresenham from (x1, y1) towards (x2, y2); the end point is left out; a zero-length
+// line draws nothing. Wider pens are centred on the line: a pen of width w covers
+// offsets -(w/2) .. (w-1)/2 across the line (so even widths lean up/left).
+void Line(Image& img, const Clip& clip, int x1, int y1, int x2, int y2, const PenSpec& pen);
+
+// Area l..r-1 x t..b-1 in the brush (nothing for an empty or inverted box).
+void FillRect(Image& img, const Clip& clip, const TRect& r, uint32_t px);
+// One-pixel frame on the border of l..r-1 x t..b-1.
+void FrameRect(Image& img, const Clip& clip, const TRect& r, uint32_t px);
+// Outline in the pen, inside in the brush; both within l..r-1 x t..b-1.
+void Rectangle(Image& img, const Clip& clip, const TRect& r, const PenSpec& pen, const BrushSpec& brush);
+void RoundRect(Image& img, const Clip& clip, const TRect& r, int ew, int eh, const PenSpec& pen, const BrushSpec& brush);
+void Ellipse(Image& img, const Clip& clip, const TRect& r, const PenSpec& pen, const BrushSpec& brush);
+// Counter-clockwise from the radial through p3 to the radial through p4, on the
+// ellipse outline's pixels. Equal radials give the whole ellipse.
+void Arc(Image& img, const Clip& clip, const TRect& r, TPoint p3, TPoint p4, const PenSpec& pen);
+void Pie(Image& img, const Clip& clip, const TRect& r, TPoint p3, TPoint p4, const PenSpec& pen, const BrushSpec& brush);
+void Chord(Image& img, const Clip& clip, const TRect& r, TPoint p3, TPoint p4, const PenSpec& pen, const BrushSpec& brush);
+// Alternate (even-odd) fill by pixel centres, outline in the pen (closed).
+void Polygon(Image& img, const Clip& clip, const std::vector<TPoint>& pts, const PenSpec& pen, const BrushSpec& brush);
+// Open polyline: segments as Line(), each end point left out.
+void Polyline(Image& img, const Clip& clip, const std::vector<TPoint>& pts, const PenSpec& pen);
+// True when (x, y) lies in the pixels Ellipse(r) fills (outline included).
+bool PtInEllipse(const TRect& r, int x, int y);
+
+// Copies src rectangle `from` into dst rectangle `to` (scaled by nearest pixel when sizes differ).
+void CopyRect(Image& dst, const Clip& clip, const TRect& to, const Image& src, const TRect& from);
+// Draws src with its top-left at (x, y); transparent source pixels leave dst as it is.
+void Draw(Image& dst, const Clip& clip, int x, int y, const Image& src);
+// Like CopyRect, but source pixels of colour `transparent` become the brush colour.
+void BrushCopy(Image& dst, const Clip& clip, const TRect& to, const Image& src, const TRect& from,
+               uint32_t transparent, uint32_t brush);
+
+}  // namespace gfx
