@@ -1,0 +1,742 @@
+#include "gfx/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+// Rasterization rules used throughout this file
+// ---------------------------------------------
+// * Pixel (x, y) covers the unit square [x, x+1) x [y, y+1); its centre is
+//   (x + 0.5, y + 0.5).
+// * Box shapes (rectangle, ellipse, round rectangle) are described row by row:
+//   every row of the shape is one inclusive span [xl, xr]. The shape of a box
+//   l..r-1 x t..b-1 is the set of pixels whose centres lie inside (or on) the
+//   geometric figure inscribed in the box [l, r) x [t, b).
+// * A one-pixel outline is the shape's inner boundary: the pixels of the shape
+//   that have a 4-neighbour outside it. The inside (brush) is the rest.
+// * A pen of width w > 1 is centred on the box: the outline's outer edge is the
+//   box inflated by w / 2 on every side, and the outline is w pixels thick.
+// * An invisible pen lets the brush cover the shape of the box shrunk by one
+//   pixel at the right and bottom (l..r-2 x t..b-2 for a rectangle).
+// * The pen mode applies to everything a shape primitive draws, outline and
+//   inside alike; FillRect, FrameRect and the bitmap copies always copy.
+// * Arithmetic on coordinates runs in 64-bit (128-bit where squares of sizes are
+//   multiplied), and every loop is bounded by the visible part of the image, so
+//   far-off coordinates neither overflow nor take long.
+
+namespace gfx {
+
+namespace {
+
+__extension__ typedef __int128 i128;
+
+constexpr int64_t kCoordLimit = int64_t{1} << 24;  // shapes are clamped to this
+
+int64_t ClampCoord(int64_t v) { return std::clamp(v, -kCoordLimit, kCoordLimit); }
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+    int64_t q = a / b;
+    if ((a % b != 0) && (a < 0)) --q;
+    return q;
+}
+i128 CeilDiv128(i128 a, i128 b) {  // b > 0
+    i128 q = a / b;
+    if ((a % b != 0) && (a > 0)) ++q;
+    return q;
+}
+
+struct Box {  // normalised, clamped box: columns l..r-1, rows t..b-1
+    int64_t l = 0, t = 0, r = 0, b = 0;
+    int64_t W() const { return r - l; }
+    int64_t H() const { return b - t; }
+    bool Empty() const { return r <= l || b <= t; }
+};
+
+Box MakeBox(const TRect& rc, bool normalise) {
+    Box bx{ClampCoord(rc.Left), ClampCoord(rc.Top), ClampCoord(rc.Right), ClampCoord(rc.Bottom)};
+    if (normalise) {
+        if (bx.l > bx.r) std::swap(bx.l, bx.r);
+        if (bx.t > bx.b) std::swap(bx.t, bx.b);
+    }
+    return bx;
+}
+
+Box Inflate(Box bx, int64_t d) {
+    bx.l -= d;
+    bx.t -= d;
+    bx.r += d;
+    bx.b += d;
+    return bx;
+}
+
+// Pixels of row y whose centres lie inside the ellipse inscribed in the box.
+// With X = 2x + 1 - (l + r) and Y = 2y + 1 - (t + b) (twice the distance of the
+// pixel centre from the box centre) the test is X²H² + Y²W² <= W²H².
+bool EllipseRow(const Box& bx, int64_t y, int64_t& xl, int64_t& xr) {
+    if (bx.Empty() || y < bx.t || y >= bx.b) return false;
+    const i128 W = bx.W(), H = bx.H();
+    const i128 Y = 2 * y + 1 - (bx.t + bx.b);
+    const i128 M = W * W * (H * H - Y * Y);  // X² H² <= M
+    if (M < 0) return false;
+    const i128 H2 = H * H;
+    i128 X = static_cast<i128>(std::sqrt(static_cast<long double>(M) / static_cast<long double>(H2)));
+    while ((X + 1) * (X + 1) * H2 <= M) ++X;
+    while (X > 0 && X * X * H2 > M) --X;
+    // |2x + 1 - (l + r)| <= X
+    const int64_t s = bx.l + bx.r - 1;
+    const int64_t Xm = static_cast<int64_t>(X);
+    xl = -FloorDiv(-(s - Xm), 2);  // ceil((s - X) / 2)
+    xr = FloorDiv(s + Xm, 2);
+    if (xl > xr) return false;
+    return true;
+}
+
+enum class ShapeKind { Rect, Ellipse, RoundRect };
+
+struct ShapeDef {
+    ShapeKind kind = ShapeKind::Rect;
+    int64_t ew = 0, eh = 0;  // corner ellipse size (round rectangle)
+};
+
+bool ShapeRow(const ShapeDef& def, const Box& bx, int64_t y, int64_t& xl, int64_t& xr) {
+    if (bx.Empty() || y < bx.t || y >= bx.b) return false;
+    switch (def.kind) {
+        case ShapeKind::Rect:
+            xl = bx.l;
+            xr = bx.r - 1;
+            return true;
+        case ShapeKind::Ellipse:
+            return EllipseRow(bx, y, xl, xr);
+        case ShapeKind::RoundRect: {
+            const int64_t ew = std::min(def.ew, bx.W()), eh = std::min(def.eh, bx.H());
+            if (ew <= 1 || eh <= 1) {
+                xl = bx.l;
+                xr = bx.r - 1;
+                return true;
+            }
+            int64_t j;
+            if (y - bx.t < eh / 2) j = y - bx.t;
+            else if (bx.b - 1 - y < eh / 2) j = eh - 1 - (bx.b - 1 - y);
+            else {
+                xl = bx.l;
+                xr = bx.r - 1;
+                return true;
+            }
+            int64_t el, er;
+            if (!EllipseRow(Box{0, 0, ew, eh}, j, el, er)) return false;
+            xl = bx.l + el;
+            xr = bx.r - 1 - el;
+            return xl <= xr;
+        }
+    }
+    return false;
+}
+
+// The visible window of a drawing operation: image bounds and clip rectangle.
+struct Window {
+    int64_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive
+    bool Empty() const { return x1 < x0 || y1 < y0; }
+};
+
+Window VisibleWindow(const Image& img, const Clip& clip) {
+    Window w{0, 0, img.Width() - 1, img.Height() - 1};
+    if (clip.hasRect) {
+        w.x0 = std::max<int64_t>(w.x0, clip.rect.Left);
+        w.y0 = std::max<int64_t>(w.y0, clip.rect.Top);
+        w.x1 = std::min<int64_t>(w.x1, int64_t{clip.rect.Right} - 1);
+        w.y1 = std::min<int64_t>(w.y1, int64_t{clip.rect.Bottom} - 1);
+    }
+    if (clip.hasEllipse) {
+        Box e = MakeBox(clip.ellipse, true);
+        w.x0 = std::max(w.x0, e.l);
+        w.y0 = std::max(w.y0, e.t);
+        w.x1 = std::min(w.x1, e.r - 1);
+        w.y1 = std::min(w.y1, e.b - 1);
+    }
+    return w;
+}
+
+inline uint32_t Combine(uint32_t dst, uint32_t px, PenMode mode) {
+    switch (mode) {
+        case PenMode::Copy: return px;
+        case PenMode::Xor: return 0xFF000000u | ((dst ^ px) & 0x00FFFFFFu);
+        case PenMode::Not: return 0xFF000000u | (~dst & 0x00FFFFFFu);
+        case PenMode::Merge: return 0xFF000000u | ((dst | px) & 0x00FFFFFFu);
+        case PenMode::Mask: return 0xFF000000u | (dst & px & 0x00FFFFFFu);
+    }
+    return px;
+}
+
+// Writes row y, columns x0..x1 (inclusive), through the window and the clip.
+class Writer {
+public:
+    Writer(Image& img, const Clip& clip) : img_(img), clip_(clip), win_(VisibleWindow(img, clip)) {
+        if (clip.hasEllipse) ellipse_ = MakeBox(clip.ellipse, true);
+    }
+    const Window& Win() const { return win_; }
+
+    void Span(int64_t y, int64_t x0, int64_t x1, uint32_t px, PenMode mode) {
+        if (y < win_.y0 || y > win_.y1) return;
+        x0 = std::max(x0, win_.x0);
+        x1 = std::min(x1, win_.x1);
+        if (clip_.hasEllipse) {
+            int64_t el, er;
+            if (!EllipseRow(ellipse_, y, el, er)) return;
+            x0 = std::max(x0, el);
+            x1 = std::min(x1, er);
+        }
+        if (x0 > x1) return;
+        uint32_t* row = img_.Row(static_cast<int>(y));
+        if (mode == PenMode::Copy) {
+            std::fill(row + x0, row + x1 + 1, px);
+        } else {
+            for (int64_t x = x0; x <= x1; ++x) row[x] = Combine(row[x], px, mode);
+        }
+    }
+    void Dot(int64_t x, int64_t y, uint32_t px, PenMode mode) {
+        if (x < win_.x0 || x > win_.x1 || y < win_.y0 || y > win_.y1) return;
+        if (clip_.hasEllipse && !PtInEllipse(clip_.ellipse, static_cast<int>(x), static_cast<int>(y))) return;
+        uint32_t& d = img_.Row(static_cast<int>(y))[x];
+        d = Combine(d, px, mode);
+    }
+    void VSpan(int64_t x, int64_t y0, int64_t y1, uint32_t px, PenMode mode) {
+        if (x < win_.x0 || x > win_.x1) return;
+        y0 = std::max(y0, win_.y0);
+        y1 = std::min(y1, win_.y1);
+        for (int64_t y = y0; y <= y1; ++y) Dot(x, y, px, mode);
+    }
+
+private:
+    Image& img_;
+    const Clip& clip_;
+    Window win_;
+    Box ellipse_;
+};
+
+int PenWidth(const PenSpec& pen) { return std::clamp(pen.width, 1, 1 << 16); }
+
+void LineOn(Writer& w, int64_t x1, int64_t y1, int64_t x2, int64_t y2, const PenSpec& pen) {
+    if (!pen.visible) return;
+    const int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
+    const int64_t dy = y2 > y1 ? y2 - y1 : y1 - y2;
+    const int64_t sx = x2 > x1 ? 1 : -1, sy = y2 > y1 ? 1 : -1;
+    if (dx == 0 && dy == 0) return;
+    const int width = PenWidth(pen);
+    const int64_t lo = width / 2, hi = (width - 1) / 2;  // run across the line: -lo .. +hi
+    const Window& win = w.Win();
+    if (win.Empty()) return;
+    const bool xMajor = dx >= dy;
+    const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    const int64_t m1 = xMajor ? x1 : y1, n1 = xMajor ? y1 : x1;
+    const int64_t ms = xMajor ? sx : sy, ns = xMajor ? sy : sx;
+    // Visible steps: the major coordinate m1 + ms*i must lie within the window
+    // (for a y-major line widened across x the window is along y, and so on).
+    const int64_t wlo = xMajor ? win.x0 : win.y0, whi = xMajor ? win.x1 : win.y1;
+    int64_t i0 = 0, i1 = major - 1;
+    if (ms > 0) {
+        i0 = std::max(i0, wlo - m1);
+        i1 = std::min(i1, whi - m1);
+    } else {
+        i0 = std::max(i0, m1 - whi);
+        i1 = std::min(i1, m1 - wlo);
+    }
+    if (i0 > i1) return;
+    // Step i has the minor offset k_i = ceil((2*minor*i - major) / (2*major)):
+    // the exact rounding of i*minor/major with halves rounded back towards the
+    // start point. That is the integer Bresenham loop below, where the minor
+    // coordinate advances only when the error term is strictly positive.
+    const i128 num = static_cast<i128>(2) * minor * i0 - major;
+    int64_t k = static_cast<int64_t>(CeilDiv128(num, static_cast<i128>(2) * major));
+    // D = 2*minor*(i+1) - major - 2*major*k
+    i128 D = static_cast<i128>(2) * minor * (i0 + 1) - major - static_cast<i128>(2) * major * k;
+    for (int64_t i = i0; i <= i1; ++i) {
+        const int64_t m = m1 + ms * i, n = n1 + ns * k;
+        if (width == 1) {
+            if (xMajor) w.Dot(m, n, pen.px, pen.mode);
+            else w.Dot(n, m, pen.px, pen.mode);
+        } else if (xMajor) {
+            w.VSpan(m, n - lo, n + hi, pen.px, pen.mode);
+        } else {
+            w.Span(m, n - lo, n + hi, pen.px, pen.mode);
+        }
+        if (D > 0) {
+            ++k;
+            D -= 2 * major;
+        }
+        D += 2 * minor;
+    }
+}
+
+// Rows of a shape within a window of rows, with the outline ring and inside
+// derived from them.
+struct Rows {
+    int64_t y0 = 0, y1 = -1;  // rows held: y0..y1
+    std::vector<int64_t> xl, xr;  // xl > xr: empty row
+    bool Get(int64_t y, int64_t& l, int64_t& r) const {
+        if (y < y0 || y > y1) return false;
+        l = xl[y - y0];
+        r = xr[y - y0];
+        return l <= r;
+    }
+};
+
+Rows BuildRows(const ShapeDef& def, const Box& bx, int64_t y0, int64_t y1) {
+    Rows rows;
+    rows.y0 = std::max(y0, bx.t);
+    rows.y1 = std::min(y1, bx.b - 1);
+    if (rows.y1 < rows.y0) return rows;
+    const std::size_t n = static_cast<std::size_t>(rows.y1 - rows.y0 + 1);
+    rows.xl.assign(n, 1);
+    rows.xr.assign(n, 0);
+    for (int64_t y = rows.y0; y <= rows.y1; ++y) {
+        int64_t l, r;
+        if (ShapeRow(def, bx, y, l, r)) {
+            rows.xl[y - rows.y0] = l;
+            rows.xr[y - rows.y0] = r;
+        }
+    }
+    return rows;
+}
+
+// Inside of a shape at row y: pixels whose four neighbours all belong to it.
+bool InsideRow(const Rows& rows, int64_t y, int64_t& l, int64_t& r) {
+    int64_t a, b, ua, ub, da, db;
+    if (!rows.Get(y, a, b) || !rows.Get(y - 1, ua, ub) || !rows.Get(y + 1, da, db)) return false;
+    l = std::max({a + 1, ua, da});
+    r = std::min({b - 1, ub, db});
+    return l <= r;
+}
+
+// What a shape primitive draws, row by row: the ring of the outline (up to two
+// pieces per row) and the inside.
+struct ShapeRaster {
+    Rows outer;         // outline's outer shape
+    Rows inner;         // shape whose inside is the brush area
+    bool penRing = false;
+    int64_t y0 = 0, y1 = -1;
+
+    // Ring pieces of row y: [a0, a1] and [b0, b1] (either may be empty).
+    int RingPieces(int64_t y, int64_t p[4]) const {
+        int64_t ol, orr;
+        if (!outer.Get(y, ol, orr)) return 0;
+        int64_t il, ir;
+        if (!InsideRow(inner, y, il, ir) || il > orr || ir < ol) {
+            p[0] = ol;
+            p[1] = orr;
+            return 1;
+        }
+        int cnt = 0;
+        if (il > ol) {
+            p[0] = ol;
+            p[1] = il - 1;
+            cnt = 1;
+        }
+        if (ir < orr) {
+            p[2 * cnt] = ir + 1;
+            p[2 * cnt + 1] = orr;
+            ++cnt;
+        }
+        return cnt;
+    }
+};
+
+ShapeRaster MakeShapeRaster(const ShapeDef& def, const Box& box, const PenSpec& pen, const Window& win) {
+    ShapeRaster s;
+    const int width = PenWidth(pen);
+    if (pen.visible) {
+        Box outerBox = Inflate(box, width / 2);
+        Box innerBox = Inflate(outerBox, -(width - 1));
+        s.y0 = std::max(win.y0, outerBox.t);
+        s.y1 = std::min(win.y1, outerBox.b - 1);
+        s.outer = BuildRows(def, outerBox, s.y0, s.y1);
+        s.inner = BuildRows(def, innerBox, s.y0 - 1, s.y1 + 1);
+        s.penRing = true;
+    } else {
+        Box fillBox{box.l, box.t, box.r - 1, box.b - 1};
+        s.y0 = std::max(win.y0, fillBox.t);
+        s.y1 = std::min(win.y1, fillBox.b - 1);
+        s.inner = BuildRows(def, fillBox, s.y0, s.y1);
+    }
+    return s;
+}
+
+bool BrushRow(const ShapeRaster& s, int64_t y, int64_t& l, int64_t& r) {
+    if (s.penRing) return InsideRow(s.inner, y, l, r);
+    return s.inner.Get(y, l, r);
+}
+
+void DrawShape(Image& img, const Clip& clip, const ShapeDef& def, const TRect& rc, const PenSpec& pen,
+               const BrushSpec& brush) {
+    Writer w(img, clip);
+    if (w.Win().Empty()) return;
+    Box box = MakeBox(rc, true);
+    if (box.Empty()) return;
+    if (!pen.visible && !brush.visible) return;
+    ShapeRaster s = MakeShapeRaster(def, box, pen, w.Win());
+    for (int64_t y = s.y0; y <= s.y1; ++y) {
+        int64_t l, r;
+        if (brush.visible && BrushRow(s, y, l, r)) w.Span(y, l, r, brush.px, pen.mode);
+        if (s.penRing) {
+            int64_t p[4];
+            int n = s.RingPieces(y, p);
+            for (int i = 0; i < n; ++i) w.Span(y, p[2 * i], p[2 * i + 1], pen.px, pen.mode);
+        }
+    }
+}
+
+// ---- angles for arcs, pies and chords --------------------------------------
+
+// Vectors are in doubled coordinates relative to the box centre with y pointing
+// up, so that counter-clockwise on screen is the mathematical positive sense.
+struct Vec {
+    int64_t x = 0, y = 0;
+};
+i128 Cross(Vec a, Vec b) { return static_cast<i128>(a.x) * b.y - static_cast<i128>(a.y) * b.x; }
+i128 Dot(Vec a, Vec b) { return static_cast<i128>(a.x) * b.x + static_cast<i128>(a.y) * b.y; }
+
+struct Sweep {
+    Vec a, b;
+    bool full = false;
+    // Counter-clockwise from a to b, both radials included.
+    bool Contains(Vec v) const {
+        if (full || (v.x == 0 && v.y == 0)) return true;
+        const i128 cab = Cross(a, b);
+        if (cab > 0) return Cross(a, v) >= 0 && Cross(v, b) >= 0;
+        if (cab < 0) return !(Cross(b, v) > 0 && Cross(v, a) > 0);
+        // Opposite radials: the half plane to the left of a.
+        return Cross(a, v) > 0 || (Cross(a, v) == 0 && (Dot(a, v) > 0 || Dot(b, v) > 0));
+    }
+};
+
+Vec PointVec(const Box& bx, TPoint p) {
+    return Vec{2 * ClampCoord(p.X) - (bx.l + bx.r), -(2 * ClampCoord(p.Y) - (bx.t + bx.b))};
+}
+Vec PixelVec(const Box& bx, int64_t x, int64_t y) {
+    return Vec{2 * x + 1 - (bx.l + bx.r), -(2 * y + 1 - (bx.t + bx.b))};
+}
+
+Sweep MakeSweep(const Box& bx, TPoint p3, TPoint p4) {
+    Sweep s;
+    s.a = PointVec(bx, p3);
+    s.b = PointVec(bx, p4);
+    if (s.a.x == 0 && s.a.y == 0) s.a = Vec{1, 0};
+    if (s.b.x == 0 && s.b.y == 0) s.b = Vec{1, 0};
+    s.full = Cross(s.a, s.b) == 0 && Dot(s.a, s.b) > 0;
+    return s;
+}
+
+// The outline pixel where the radial through p meets the ellipse (the pixel
+// nearest to the crossing of the radial with the ellipse through the outline's
+// pixel centres).
+TPoint RadialEnd(const Box& bx, TPoint p) {
+    const double cx = (bx.l + bx.r - 1) / 2.0, cy = (bx.t + bx.b - 1) / 2.0;
+    const double a = (bx.W() - 1) / 2.0, b = (bx.H() - 1) / 2.0;
+    double dx = ClampCoord(p.X) - (bx.l + bx.r) / 2.0, dy = ClampCoord(p.Y) - (bx.t + bx.b) / 2.0;
+    if (dx == 0 && dy == 0) dx = 1;
+    double q = 0;
+    if (a > 0) q += (dx * dx) / (a * a);
+    else if (dx != 0) q = std::numeric_limits<double>::infinity();
+    if (b > 0) q += (dy * dy) / (b * b);
+    else if (dy != 0) q = std::numeric_limits<double>::infinity();
+    double s = (q > 0 && std::isfinite(q)) ? 1.0 / std::sqrt(q) : 0.0;
+    return TPoint{static_cast<int>(std::lround(cx + dx * s)), static_cast<int>(std::lround(cy + dy * s))};
+}
+
+TPoint CentrePixel(const Box& bx) {
+    return TPoint{static_cast<int>(FloorDiv(bx.l + bx.r - 1, 2)), static_cast<int>(FloorDiv(bx.t + bx.b - 1, 2))};
+}
+
+enum class ArcKind { Arc, Pie, Chord };
+
+void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, TPoint p3, TPoint p4,
+                  const PenSpec& pen, const BrushSpec& brush) {
+    Writer w(img, clip);
+    if (w.Win().Empty()) return;
+    Box box = MakeBox(rc, true);
+    if (box.Empty()) return;
+    const bool useBrush = kind != ArcKind::Arc && brush.visible;
+    if (!pen.visible && !useBrush) return;
+    const Sweep sweep = MakeSweep(box, p3, p4);
+    const TPoint s = RadialEnd(box, p3), e = RadialEnd(box, p4);
+    const Vec sv = PixelVec(box, s.X, s.Y), ev = PixelVec(box, e.X, e.Y);
+    ShapeDef def{ShapeKind::Ellipse, 0, 0};
+    ShapeRaster sr = MakeShapeRaster(def, box, pen, w.Win());
+    auto inRegion = [&](int64_t x, int64_t y) {
+        Vec v = PixelVec(box, x, y);
+        if (kind == ArcKind::Chord) {
+            if (sweep.full) return true;
+            // Left of the chord from the arc's end back to its start.
+            Vec d{sv.x - ev.x, sv.y - ev.y}, q{v.x - ev.x, v.y - ev.y};
+            return Cross(d, q) >= 0;
+        }
+        return sweep.Contains(v);
+    };
+    for (int64_t y = sr.y0; y <= sr.y1; ++y) {
+        int64_t l, r;
+        if (useBrush && BrushRow(sr, y, l, r)) {
+            for (int64_t x = std::max(l, w.Win().x0); x <= std::min(r, w.Win().x1); ++x)
+                if (inRegion(x, y)) w.Dot(x, y, brush.px, pen.mode);
+        }
+        if (sr.penRing) {
+            int64_t p[4];
+            int n = sr.RingPieces(y, p);
+            for (int i = 0; i < n; ++i)
+                for (int64_t x = std::max(p[2 * i], w.Win().x0); x <= std::min(p[2 * i + 1], w.Win().x1); ++x)
+                    if (sweep.Contains(PixelVec(box, x, y))) w.Dot(x, y, pen.px, pen.mode);
+        }
+    }
+    if (!pen.visible || sweep.full) return;
+    if (kind == ArcKind::Pie) {
+        const TPoint c = CentrePixel(box);
+        LineOn(w, e.X, e.Y, c.X, c.Y, pen);
+        LineOn(w, c.X, c.Y, s.X, s.Y, pen);
+    } else if (kind == ArcKind::Chord) {
+        LineOn(w, e.X, e.Y, s.X, s.Y, pen);
+    }
+}
+
+}  // namespace
+
+// ---- Image ------------------------------------------------------------------
+
+Image::Image(int width, int height, uint32_t fill) { Resize(width, height, fill); }
+
+void Image::Resize(int width, int height, uint32_t fill) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+    data_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill);
+}
+
+void Image::Fill(uint32_t px) { std::fill(data_.begin(), data_.end(), px); }
+
+bool Clip::Allows(int x, int y) const {
+    if (hasRect && !PtInRect(rect, TPoint{x, y})) return false;
+    if (hasEllipse && !PtInEllipse(ellipse, x, y)) return false;
+    return true;
+}
+
+bool PtInEllipse(const TRect& r, int x, int y) {
+    Box bx = MakeBox(r, true);
+    int64_t l, rr;
+    if (!EllipseRow(bx, y, l, rr)) return false;
+    return x >= l && x <= rr;
+}
+
+// ---- primitives ---------------------------------------------------------------
+
+void Plot(Image& img, const Clip& clip, int x, int y, uint32_t px, PenMode mode) {
+    if (!img.Contains(x, y) || !clip.Allows(x, y)) return;
+    uint32_t& d = img.Row(y)[x];
+    d = Combine(d, px, mode);
+}
+
+void Line(Image& img, const Clip& clip, int x1, int y1, int x2, int y2, const PenSpec& pen) {
+    Writer w(img, clip);
+    LineOn(w, x1, y1, x2, y2, pen);
+}
+
+void Polyline(Image& img, const Clip& clip, const std::vector<TPoint>& pts, const PenSpec& pen) {
+    Writer w(img, clip);
+    for (std::size_t i = 1; i < pts.size(); ++i) LineOn(w, pts[i - 1].X, pts[i - 1].Y, pts[i].X, pts[i].Y, pen);
+}
+
+void FillRect(Image& img, const Clip& clip, const TRect& r, uint32_t px) {
+    Writer w(img, clip);
+    const Window& win = w.Win();
+    const int64_t y0 = std::max<int64_t>(r.Top, win.y0), y1 = std::min<int64_t>(int64_t{r.Bottom} - 1, win.y1);
+    for (int64_t y = y0; y <= y1; ++y) w.Span(y, r.Left, int64_t{r.Right} - 1, px, PenMode::Copy);
+}
+
+void FrameRect(Image& img, const Clip& clip, const TRect& r, uint32_t px) {
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    Writer w(img, clip);
+    const int64_t l = r.Left, t = r.Top, rr = int64_t{r.Right} - 1, b = int64_t{r.Bottom} - 1;
+    w.Span(t, l, rr, px, PenMode::Copy);
+    if (b != t) w.Span(b, l, rr, px, PenMode::Copy);
+    const Window& win = w.Win();
+    for (int64_t y = std::max(t + 1, win.y0); y <= std::min(b - 1, win.y1); ++y) {
+        w.Dot(l, y, px, PenMode::Copy);
+        if (rr != l) w.Dot(rr, y, px, PenMode::Copy);
+    }
+}
+
+void Rectangle(Image& img, const Clip& clip, const TRect& r, const PenSpec& pen, const BrushSpec& brush) {
+    DrawShape(img, clip, ShapeDef{ShapeKind::Rect, 0, 0}, r, pen, brush);
+}
+
+void RoundRect(Image& img, const Clip& clip, const TRect& r, int ew, int eh, const PenSpec& pen,
+               const BrushSpec& brush) {
+    DrawShape(img, clip, ShapeDef{ShapeKind::RoundRect, std::max(ew, 0), std::max(eh, 0)}, r, pen, brush);
+}
+
+void Ellipse(Image& img, const Clip& clip, const TRect& r, const PenSpec& pen, const BrushSpec& brush) {
+    DrawShape(img, clip, ShapeDef{ShapeKind::Ellipse, 0, 0}, r, pen, brush);
+}
+
+void Arc(Image& img, const Clip& clip, const TRect& r, TPoint p3, TPoint p4, const PenSpec& pen) {
+    DrawArcShape(img, clip, ArcKind::Arc, r, p3, p4, pen, BrushSpec{false, 0});
+}
+
+void Pie(Image& img, const Clip& clip, const TRect& r, TPoint p3, TPoint p4, const PenSpec& pen,
+         const BrushSpec& brush) {
+    DrawArcShape(img, clip, ArcKind::Pie, r, p3, p4, pen, brush);
+}
+
+void Chord(Image& img, const Clip& clip, const TRect& r, TPoint p3, TPoint p4, const PenSpec& pen,
+           const BrushSpec& brush) {
+    DrawArcShape(img, clip, ArcKind::Chord, r, p3, p4, pen, brush);
+}
+
+void Polygon(Image& img, const Clip& clip, const std::vector<TPoint>& pts, const PenSpec& pen,
+             const BrushSpec& brush) {
+    if (pts.empty()) return;
+    Writer w(img, clip);
+    const Window& win = w.Win();
+    if (win.Empty()) return;
+    const std::size_t n = pts.size();
+    if (brush.visible && n >= 3) {
+        int64_t ymin = pts[0].Y, ymax = pts[0].Y;
+        for (const TPoint& p : pts) {
+            ymin = std::min<int64_t>(ymin, p.Y);
+            ymax = std::max<int64_t>(ymax, p.Y);
+        }
+        std::vector<int64_t> xs;
+        xs.reserve(n);
+        for (int64_t y = std::max(ymin, win.y0); y <= std::min(ymax - 1, win.y1); ++y) {
+            xs.clear();
+            // The centre line y + 0.5 crosses an edge when it lies in
+            // [min(y0, y1), max(y0, y1)). Pixels whose centres lie at or right of a
+            // crossing xc start at ceil(xc - 0.5).
+            for (std::size_t i = 0; i < n; ++i) {
+                const TPoint& p = pts[i];
+                const TPoint& q = pts[(i + 1) % n];
+                if (p.Y == q.Y) continue;
+                const TPoint& a = p.Y < q.Y ? p : q;
+                const TPoint& b = p.Y < q.Y ? q : p;
+                if (y < a.Y || y >= b.Y) continue;
+                // 2*xc - 1 = 2*ax - 1 + (2y + 1 - 2ay) * (bx - ax) / (by - ay)
+                const i128 dy = static_cast<i128>(b.Y) - a.Y;
+                const i128 num = (static_cast<i128>(2) * a.X - 1) * dy +
+                                 (static_cast<i128>(2) * y + 1 - static_cast<i128>(2) * a.Y) * (static_cast<i128>(b.X) - a.X);
+                i128 start = CeilDiv128(num, 2 * dy);
+                start = std::clamp<i128>(start, win.x0 - 1, win.x1 + 2);
+                xs.push_back(static_cast<int64_t>(start));
+            }
+            std::sort(xs.begin(), xs.end());
+            for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+                if (xs[i] < xs[i + 1]) w.Span(y, xs[i], xs[i + 1] - 1, brush.px, pen.mode);
+        }
+    }
+    if (pen.visible) {
+        if (n == 1) return;
+        for (std::size_t i = 0; i < n; ++i) {
+            const TPoint& p = pts[i];
+            const TPoint& q = pts[(i + 1) % n];
+            LineOn(w, p.X, p.Y, q.X, q.Y, pen);
+        }
+    }
+}
+
+// ---- bitmaps ------------------------------------------------------------------
+
+namespace {
+
+// Calls put(dx, dy, sx, sy) for every visible destination pixel of `to` with
+// its nearest source pixel in `from` (mirrored where the two boxes run in
+// opposite directions), skipping source pixels outside the source image.
+template <typename Put>
+void MapRect(Image& dst, const Clip& clip, const TRect& to, const Image& src, const TRect& from, Put put) {
+    const int64_t tw = int64_t{to.Right} - to.Left, th = int64_t{to.Bottom} - to.Top;
+    const int64_t fw = int64_t{from.Right} - from.Left, fh = int64_t{from.Bottom} - from.Top;
+    if (tw == 0 || th == 0 || fw == 0 || fh == 0) return;
+    const bool mirrorX = (tw < 0) != (fw < 0), mirrorY = (th < 0) != (fh < 0);
+    const int64_t atw = tw < 0 ? -tw : tw, ath = th < 0 ? -th : th;
+    const int64_t afw = fw < 0 ? -fw : fw, afh = fh < 0 ? -fh : fh;
+    const int64_t tl = std::min<int64_t>(to.Left, to.Right), tt = std::min<int64_t>(to.Top, to.Bottom);
+    const int64_t fl = std::min<int64_t>(from.Left, from.Right), ft = std::min<int64_t>(from.Top, from.Bottom);
+    Window win = VisibleWindow(dst, clip);
+    const int64_t x0 = std::max(win.x0, tl), x1 = std::min(win.x1, tl + atw - 1);
+    const int64_t y0 = std::max(win.y0, tt), y1 = std::min(win.y1, tt + ath - 1);
+    if (x0 > x1 || y0 > y1) return;
+    std::vector<int64_t> colMap(static_cast<std::size_t>(x1 - x0 + 1));
+    for (int64_t x = x0; x <= x1; ++x) {
+        const int64_t i = x - tl;
+        int64_t j = static_cast<int64_t>((static_cast<i128>(2 * i + 1) * afw) / (2 * atw));
+        if (mirrorX) j = afw - 1 - j;
+        colMap[static_cast<std::size_t>(x - x0)] = fl + j;
+    }
+    for (int64_t y = y0; y <= y1; ++y) {
+        const int64_t i = y - tt;
+        int64_t j = static_cast<int64_t>((static_cast<i128>(2 * i + 1) * afh) / (2 * ath));
+        if (mirrorY) j = afh - 1 - j;
+        const int64_t sy = ft + j;
+        if (sy < 0 || sy >= src.Height()) continue;
+        const uint32_t* srow = src.Row(static_cast<int>(sy));
+        uint32_t* drow = dst.Row(static_cast<int>(y));
+        Box ell;
+        int64_t el = x0, er = x1;
+        if (clip.hasEllipse) {
+            ell = MakeBox(clip.ellipse, true);
+            if (!EllipseRow(ell, y, el, er)) continue;
+        }
+        for (int64_t x = std::max(x0, el); x <= std::min(x1, er); ++x) {
+            const int64_t sx = colMap[static_cast<std::size_t>(x - x0)];
+            if (sx < 0 || sx >= src.Width()) continue;
+            put(drow[x], srow[sx]);
+        }
+    }
+}
+
+}  // namespace
+
+void CopyRect(Image& dst, const Clip& clip, const TRect& to, const Image& src, const TRect& from) {
+    if (&dst == &src) {
+        Image copy = src;
+        MapRect(dst, clip, to, copy, from, [](uint32_t& d, uint32_t s) { d = s; });
+        return;
+    }
+    MapRect(dst, clip, to, src, from, [](uint32_t& d, uint32_t s) { d = s; });
+}
+
+void Draw(Image& dst, const Clip& clip, int x, int y, const Image& src) {
+    auto blend = [](uint32_t& d, uint32_t s) {
+        const uint32_t a = s >> 24;
+        if (a == 0xFF) {
+            d = s;
+        } else if (a != 0) {
+            // Source over destination, premultiplied.
+            const uint32_t inv = 255 - a;
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+                out |= std::min<uint32_t>(255, sc + (dc * inv + 127) / 255) << shift;
+            }
+            d = out;
+        }
+    };
+    const TRect to{x, y, static_cast<int>(std::min<int64_t>(int64_t{x} + src.Width(), std::numeric_limits<int>::max())),
+                   static_cast<int>(std::min<int64_t>(int64_t{y} + src.Height(), std::numeric_limits<int>::max()))};
+    const TRect from{0, 0, to.Right - x, to.Bottom - y};
+    if (&dst == &src) {
+        Image copy = src;
+        MapRect(dst, clip, to, copy, from, blend);
+        return;
+    }
+    MapRect(dst, clip, to, src, from, blend);
+}
+
+void BrushCopy(Image& dst, const Clip& clip, const TRect& to, const Image& src, const TRect& from,
+               uint32_t transparent, uint32_t brush) {
+    const uint32_t key = transparent | 0xFF000000u;
+    auto put = [key, brush](uint32_t& d, uint32_t s) { d = ((s | 0xFF000000u) == key) ? brush : s; };
+    if (&dst == &src) {
+        Image copy = src;
+        MapRect(dst, clip, to, copy, from, put);
+        return;
+    }
+    MapRect(dst, clip, to, src, from, put);
+}
+
+}  // namespace gfx
