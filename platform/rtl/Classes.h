@@ -17,6 +17,9 @@ public:
     TObject& operator=(const TObject&) = delete;
 };
 
+// Raised for a bad or duplicate component name.
+class EComponentError : public Exception { using Exception::Exception; };
+
 class TPersistent : public TObject {
 public:
     // Copies the state of source; the default raises EConvertError ("cannot assign").
@@ -50,12 +53,24 @@ public:
     void SetDesigning(bool designing);
 
     // Ask to be told (Notification opRemove) when `c` goes away.
+    // The link goes both ways: `c` is told as well when this component goes away.
     void FreeNotification(TComponent* c);
+    // Drops a link made by FreeNotification (both ways).
+    void RemoveFreeNotification(TComponent* c);
     void InsertComponent(TComponent* c);
     void RemoveComponent(TComponent* c);
+    // Destroys every owned component now (last first). A derived destructor may call it
+    // while its own members still exist; the base destructor calls it in any case.
+    void DestroyComponents();
+    // Sets csDestroying (done by the destructor, callable earlier by a derived one).
+    void Destroying();
 
 protected:
     virtual void Loaded();
+    // Told about an insertion into this owner (opInsert) and about the destruction or
+    // removal of an owned component or of one that FreeNotification linked to this one
+    // (opRemove). Overrides call the base version. While the base destructor runs, only
+    // the base version is reached (call DestroyComponents earlier to see them all).
     virtual void Notification(TComponent* component, TOperation operation);
     TComponentState state_;
 
@@ -142,6 +157,8 @@ public:
 
 protected:
     virtual void SetUpdateState(bool updating) { (void)updating; }
+    // Replaces all lines (used by SetText, Assign and LoadFromStream).
+    virtual void AssignLines(std::vector<std::string> lines);
     int updateCount_ = 0;
 };
 
@@ -162,6 +179,7 @@ public:
 
 protected:
     void SetUpdateState(bool updating) override;
+    void AssignLines(std::vector<std::string> lines) override { SetLines(std::move(lines)); }
     void Changed();
     void Changing();
 private:
