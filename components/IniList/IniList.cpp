@@ -1,0 +1,306 @@
+#include "IniList/IniList.h"
+
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/CompUtils.h"
+#include "rtl/SysUtils.h"
+
+namespace IniList {
+
+namespace {
+
+constexpr const char* kNoTitle = "; NoTitle";
+// Above this many lines a section is erased by rebuilding the list in one step.
+constexpr int kBulkEraseLines = 32;
+
+inline char upperAZ(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
+
+inline bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// Bounds of the line without leading and trailing codes 0..32 (as TrimBlanks does).
+inline void trimmedBounds(const std::string& s, std::size_t& first, std::size_t& last) {
+    first = 0;
+    last = s.size();
+    while (first < last && isBlank(s[first])) ++first;
+    while (last > first && isBlank(s[last - 1])) --last;
+}
+
+// The body of a section ends at an empty line or a line starting with "[".
+inline bool endsBody(const std::string& line) { return line.empty() || line[0] == '['; }
+
+void checkLineText(const std::string& s, const char* what) {
+    if (s.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+        throw rtl::EConvertError(std::string(what) + " darf keinen Zeilenumbruch und kein NUL-Zeichen enthalten");
+}
+
+}  // namespace
+
+TIniList::TIniList(rtl::TComponent* owner) : rtl::TComponent(owner) {
+    lines_ = new rtl::TStringList();
+    lines_->Add(kNoTitle);
+}
+
+TIniList::~TIniList() {
+    OnChange = nullptr;
+    OnChanging = nullptr;
+    CompUtils::FreeObject(lines_);
+}
+
+void TIniList::SetCaseSensitive(bool value) { caseSensitive_ = value; }
+void TIniList::SetDateTimeAsFloat(bool value) { dateTimeAsFloat_ = value; }
+
+void TIniList::SetIniFilename(const std::string& value) {
+    if (value == iniFilename_) return;
+    iniFilename_ = value;
+}
+
+void TIniList::DoChange() { if (OnChange) OnChange(this); }
+void TIniList::DoChanging() { if (OnChanging) OnChanging(this); }
+void TIniList::DoSectionChange() { if (OnSectionChange) OnSectionChange(this); }
+void TIniList::DoKeyChange() { if (OnKeyChange) OnKeyChange(this); }
+void TIniList::DoValueChange() { if (OnValueChange) OnValueChange(this); }
+
+bool TIniList::NamesEqual(const char* a, std::size_t alen, const std::string& b) const {
+    if (alen != b.size()) return false;
+    if (caseSensitive_) return alen == 0 || std::memcmp(a, b.data(), alen) == 0;
+    for (std::size_t i = 0; i < alen; ++i)
+        if (upperAZ(a[i]) != upperAZ(b[i])) return false;
+    return true;
+}
+
+int TIniList::BodyEnd(int headerIndex) const {
+    const auto& lines = lines_->Lines();
+    int n = static_cast<int>(lines.size());
+    int i = headerIndex + 1;
+    while (i < n && !endsBody(lines[static_cast<std::size_t>(i)])) ++i;
+    return i;
+}
+
+int TIniList::FindSection(const std::string& section) const {
+    const auto& lines = lines_->Lines();
+    int n = static_cast<int>(lines.size());
+    for (int i = 0; i < n; ++i) {
+        const std::string& l = lines[static_cast<std::size_t>(i)];
+        if (l.empty() || l[0] != '[') continue;
+        std::size_t len = l.size() >= 2 ? l.size() - 2 : 0;
+        if (NamesEqual(l.data() + 1, len, section)) return i;
+    }
+    return -1;
+}
+
+int TIniList::FindKey(int startIndex, const std::string& key) const {
+    const auto& lines = lines_->Lines();
+    int n = static_cast<int>(lines.size());
+    for (int i = startIndex + 1; i < n; ++i) {
+        const std::string& l = lines[static_cast<std::size_t>(i)];
+        if (endsBody(l)) break;
+        std::size_t p = l.find(separator_);
+        std::size_t len = (p == std::string::npos || p == 0) ? 0 : p;
+        if (NamesEqual(l.data(), len, key)) return i;
+    }
+    return -1;
+}
+
+int TIniList::FindKeyInSection(const std::string& section, const std::string& key) const {
+    int h = FindSection(section);
+    if (h < 0) return -1;
+    return FindKey(h, key);
+}
+
+std::string TIniList::GetKeyName(const std::string& line) const {
+    std::size_t p = line.find(separator_);
+    if (p == std::string::npos || p == 0) return std::string();
+    return line.substr(0, p);
+}
+
+int TIniList::FindOrAddSection(const std::string& section) {
+    int h = FindSection(section);
+    if (h >= 0) return h;
+    DoChanging();
+    lines_->Add(std::string());
+    h = lines_->Add("[" + section + "]");
+    DoSectionChange();
+    DoChange();
+    return h;
+}
+
+int TIniList::WriteValueAt(int headerIndex, const std::string& key, const std::string& value) {
+    DoChanging();
+    std::string line;
+    line.reserve(key.size() + 1 + value.size());
+    line.append(key).append(1, separator_).append(value);
+    int k = FindKey(headerIndex, key);
+    if (k < 0) {
+        k = headerIndex + 1;
+        lines_->Insert(k, line);
+        DoKeyChange();
+    } else {
+        lines_->Put(k, line);
+        DoValueChange();
+    }
+    DoChange();
+    return k;
+}
+
+void TIniList::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+    checkLineText(section, "Der Abschnittsname");
+    checkLineText(key, "Der Schlüsselname");
+    checkLineText(value, "Der Wert");
+    int h = FindOrAddSection(section);
+    WriteValueAt(h, key, value);
+}
+
+void TIniList::DeleteKey(const std::string& section, const std::string& key) {
+    int k = FindKeyInSection(section, key);
+    if (k < 0) return;
+    DoChanging();
+    lines_->Delete(k);
+    DoKeyChange();
+    if (KeyCount(section) == 0) EraseSection(section);
+    DoChange();
+}
+
+void TIniList::EraseSection(const std::string& section) {
+    int h = FindSection(section);
+    if (h < 0) return;
+    if (h > 0) {
+        std::size_t first, last;
+        trimmedBounds(lines_->Lines()[static_cast<std::size_t>(h - 1)], first, last);
+        if (first == last) {
+            lines_->Delete(h - 1);
+            --h;
+        }
+    }
+    DoChanging();
+    // The header and its body go; the empty line (or header) that ends the body stays.
+    int end = BodyEnd(h);
+    lines_->BeginUpdate();
+    try {
+        if (end - h <= kBulkEraseLines) {
+            for (int i = h; i < end; ++i) lines_->Delete(h);
+        } else {
+            const auto& old = lines_->Lines();
+            std::vector<std::string> kept;
+            kept.reserve(old.size() - static_cast<std::size_t>(end - h));
+            kept.insert(kept.end(), old.begin(), old.begin() + h);
+            kept.insert(kept.end(), old.begin() + end, old.end());
+            lines_->SetLines(std::move(kept));
+        }
+    } catch (...) {
+        lines_->EndUpdate();
+        throw;
+    }
+    lines_->EndUpdate();
+    DoSectionChange();
+    DoChange();
+}
+
+int TIniList::SectionCount() const {
+    int count = 0;
+    for (const std::string& l : lines_->Lines()) {
+        std::size_t first, last;
+        trimmedBounds(l, first, last);
+        if (first < last && l[first] == '[' && l[last - 1] == ']') ++count;
+    }
+    return count;
+}
+
+int TIniList::KeyCount(const std::string& section) const {
+    int h = FindSection(section);
+    if (h < 0) return 0;
+    const auto& lines = lines_->Lines();
+    int end = BodyEnd(h);
+    int count = 0;
+    for (int i = h + 1; i < end; ++i) {
+        const std::string& l = lines[static_cast<std::size_t>(i)];
+        std::size_t first, last;
+        trimmedBounds(l, first, last);
+        if (first < last && l[first] != '[' && l[first] != ';') ++count;
+    }
+    return count;
+}
+
+void TIniList::SetSeparator(char value) {
+    if (value == separator_) return;
+    if (value == '\r' || value == '\n' || value == '\0')
+        throw rtl::EConvertError("Ungültiges Trennzeichen");
+    if (lines_->Count() > 0) {
+        DoChanging();
+        bool changed = false;
+        const auto& lines = lines_->Lines();
+        std::string tmp;
+        lines_->BeginUpdate();
+        try {
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const std::string& l = lines[i];
+                if (l.empty() || l[0] == ';') continue;
+                if (std::memchr(l.data(), '[', l.size()) != nullptr) continue;
+                const void* p = std::memchr(l.data(), separator_, l.size());
+                if (p == nullptr) continue;
+                std::size_t pos = static_cast<std::size_t>(static_cast<const char*>(p) - l.data());
+                tmp.assign(l);
+                tmp[pos] = value;
+                lines_->Put(static_cast<int>(i), tmp);
+                changed = true;
+            }
+        } catch (...) {
+            lines_->EndUpdate();
+            throw;
+        }
+        lines_->EndUpdate();
+        separator_ = value;
+        if (changed) DoChange();
+        return;
+    }
+    separator_ = value;
+}
+
+void TIniList::ApplyTitle() {
+    std::string line = title_.empty() ? std::string(kNoTitle) : "; " + title_;
+    if (lines_->Count() == 0) {
+        lines_->Add(line);
+        lines_->Add(std::string());
+    } else if (!lines_->Get(0).empty() && lines_->Get(0)[0] == ';') {
+        lines_->Put(0, line);
+    } else {
+        lines_->Insert(0, std::string());
+        lines_->Insert(0, line);
+    }
+}
+
+void TIniList::SetTitle(const std::string& value) {
+    checkLineText(value, "Der Titel");
+    title_ = rtl::CharLeft(value, 255);
+    ApplyTitle();
+}
+
+bool TIniList::LoadFromFile() {
+    if (iniFilename_.empty()) return false;
+    DoChanging();
+    // Only regular files: a folder, a device or a pipe is not an INI file (and a pipe
+    // could block forever).
+    if (!rtl::FileExists(iniFilename_)) return false;
+    try {
+        lines_->LoadFromFile(iniFilename_);
+        ApplyTitle();
+    } catch (...) {
+        return false;
+    }
+    DoChange();
+    return true;
+}
+
+bool TIniList::SaveToStream(rtl::TStream* stream) {
+    if (stream == nullptr) return false;
+    try {
+        lines_->SaveToStream(*stream);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace IniList
