@@ -426,25 +426,44 @@ Sweep MakeSweep(const Box& bx, TPoint p3, TPoint p4) {
     return s;
 }
 
-// The outline pixel where the radial through p meets the ellipse (the pixel
-// nearest to the crossing of the radial with the ellipse through the outline's
-// pixel centres).
-TPoint RadialEnd(const Box& bx, TPoint p) {
+// The pixel nearest to the point (px, py) (pixel-centre coordinates); of pixels
+// equally near, the first one inside the sweep wins, so that the ends of an arc
+// and the centre of a pie stay on the drawn side.
+TPoint NearestPixel(const Box& bx, const Sweep& sweep, double px, double py) {
+    const double fx = std::floor(px), fy = std::floor(py);
+    TPoint best{static_cast<int>(fx), static_cast<int>(fy)};
+    double bestDist = std::numeric_limits<double>::infinity();
+    bool bestIn = false;
+    for (int i = 0; i < 4; ++i) {
+        const double cx = fx + (i & 1), cy = fy + (i >> 1);
+        const double d = (cx - px) * (cx - px) + (cy - py) * (cy - py);
+        const TPoint c{static_cast<int>(cx), static_cast<int>(cy)};
+        const bool in = sweep.Contains(PixelVec(bx, c.X, c.Y));
+        if (d < bestDist - 1e-9 || (d < bestDist + 1e-9 && in && !bestIn)) {
+            best = c;
+            bestDist = std::min(d, bestDist);
+            bestIn = in;
+        }
+    }
+    return best;
+}
+
+// Where the radial through p meets the ellipse through the outline's pixel
+// centres (radii (W-1)/2 and (H-1)/2 about the box centre).
+TPoint RadialEnd(const Box& bx, const Sweep& sweep, TPoint p) {
     const double cx = (bx.l + bx.r - 1) / 2.0, cy = (bx.t + bx.b - 1) / 2.0;
     const double a = (bx.W() - 1) / 2.0, b = (bx.H() - 1) / 2.0;
     double dx = ClampCoord(p.X) - (bx.l + bx.r) / 2.0, dy = ClampCoord(p.Y) - (bx.t + bx.b) / 2.0;
     if (dx == 0 && dy == 0) dx = 1;
-    double q = 0;
-    if (a > 0) q += (dx * dx) / (a * a);
-    else if (dx != 0) q = std::numeric_limits<double>::infinity();
-    if (b > 0) q += (dy * dy) / (b * b);
-    else if (dy != 0) q = std::numeric_limits<double>::infinity();
-    double s = (q > 0 && std::isfinite(q)) ? 1.0 / std::sqrt(q) : 0.0;
-    return TPoint{static_cast<int>(std::lround(cx + dx * s)), static_cast<int>(std::lround(cy + dy * s))};
+    double s = 0;
+    if (a > 0 && b > 0) s = 1.0 / std::sqrt((dx * dx) / (a * a) + (dy * dy) / (b * b));
+    else if (a > 0 && dy == 0) s = a / std::fabs(dx);
+    else if (b > 0 && dx == 0) s = b / std::fabs(dy);
+    return NearestPixel(bx, sweep, cx + dx * s, cy + dy * s);
 }
 
-TPoint CentrePixel(const Box& bx) {
-    return TPoint{static_cast<int>(FloorDiv(bx.l + bx.r - 1, 2)), static_cast<int>(FloorDiv(bx.t + bx.b - 1, 2))};
+TPoint CentrePixel(const Box& bx, const Sweep& sweep) {
+    return NearestPixel(bx, sweep, (bx.l + bx.r - 1) / 2.0, (bx.t + bx.b - 1) / 2.0);
 }
 
 enum class ArcKind { Arc, Pie, Chord };
@@ -458,7 +477,7 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
     const bool useBrush = kind != ArcKind::Arc && brush.visible;
     if (!pen.visible && !useBrush) return;
     const Sweep sweep = MakeSweep(box, p3, p4);
-    const TPoint s = RadialEnd(box, p3), e = RadialEnd(box, p4);
+    const TPoint s = RadialEnd(box, sweep, p3), e = RadialEnd(box, sweep, p4);
     const Vec sv = PixelVec(box, s.X, s.Y), ev = PixelVec(box, e.X, e.Y);
     ShapeDef def{ShapeKind::Ellipse, 0, 0};
     ShapeRaster sr = MakeShapeRaster(def, box, pen, w.Win());
@@ -488,7 +507,7 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
     }
     if (!pen.visible || sweep.full) return;
     if (kind == ArcKind::Pie) {
-        const TPoint c = CentrePixel(box);
+        const TPoint c = CentrePixel(box, sweep);
         LineOn(w, e.X, e.Y, c.X, c.Y, pen);
         LineOn(w, c.X, c.Y, s.X, s.Y, pen);
     } else if (kind == ArcKind::Chord) {

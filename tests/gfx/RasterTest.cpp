@@ -1,0 +1,556 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gfx/Raster.h"
+
+using namespace gfx;
+using rtl::Point;
+using rtl::Rect;
+using Pixels = std::set<std::pair<int, int>>;  // (x, y)
+
+namespace {
+
+constexpr uint32_t kPen = 0xFF000000u;
+constexpr uint32_t kBrush = 0xFFFFFFFFu;
+
+PenSpec Pen(int width = 1, uint32_t px = kPen) {
+    PenSpec p;
+    p.px = px;
+    p.width = width;
+    return p;
+}
+PenSpec NoPen() {
+    PenSpec p;
+    p.visible = false;
+    return p;
+}
+BrushSpec Brush(uint32_t px = kBrush) { return BrushSpec{true, px}; }
+BrushSpec NoBrush() { return BrushSpec{false, 0}; }
+
+// The image as text: '.' untouched, '#' pen, 'o' brush, '?' anything else.
+std::vector<std::string> Picture(const Image& img) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < img.Height(); ++y) {
+        std::string s;
+        for (int x = 0; x < img.Width(); ++x) {
+            uint32_t p = img.Pixel(x, y);
+            s += p == 0 ? '.' : p == kPen ? '#' : p == kBrush ? 'o' : '?';
+        }
+        rows.push_back(s);
+    }
+    return rows;
+}
+
+Pixels Touched(const Image& img) {
+    Pixels s;
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x)
+            if (img.Pixel(x, y) != 0) s.insert({x, y});
+    return s;
+}
+
+}  // namespace
+
+// ---- lines ----------------------------------------------------------------------
+
+struct LineCase {
+    const char* name;
+    int x1, y1, x2, y2;
+    Pixels expected;
+};
+
+TEST(RasterLine, EndPointLeftOutAndDirectionMatters) {
+    // Pixel i of a line sits at the nearest minor coordinate to i*minor/major;
+    // an exact half stays on the start point's side, so the two directions of
+    // a line differ at such ties.
+    const LineCase cases[] = {
+        {"horizontal", 0, 0, 5, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+        {"horizontal back", 5, 0, 0, 0, {{5, 0}, {4, 0}, {3, 0}, {2, 0}, {1, 0}}},
+        {"vertical", 2, 1, 2, 4, {{2, 1}, {2, 2}, {2, 3}}},
+        {"vertical up", 2, 4, 2, 1, {{2, 4}, {2, 3}, {2, 2}}},
+        {"diagonal", 0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},
+        {"diagonal back", 3, 3, 0, 0, {{3, 3}, {2, 2}, {1, 1}}},
+        {"anti-diagonal", 0, 3, 3, 0, {{0, 3}, {1, 2}, {2, 1}}},
+        // Shallow 4:1, tie at step 2 (y = 0.5): stays on the start row.
+        {"shallow", 0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 1}}},
+        {"shallow back", 4, 1, 0, 0, {{4, 1}, {3, 1}, {2, 1}, {1, 0}}},
+        // Steep 1:4, tie at step 2 (x = 0.5).
+        {"steep", 0, 0, 1, 4, {{0, 0}, {0, 1}, {0, 2}, {1, 3}}},
+        {"steep back", 1, 4, 0, 0, {{1, 4}, {1, 3}, {1, 2}, {0, 1}}},
+        // 5:2 has no ties: i*2/5 = 0, .4, .8, 1.2, 1.6 -> 0, 0, 1, 1, 2.
+        {"shallow no tie", 0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
+        {"zero length", 3, 3, 3, 3, {}},
+    };
+    for (const LineCase& c : cases) {
+        Image img(8, 8);
+        Line(img, Clip{}, c.x1, c.y1, c.x2, c.y2, Pen());
+        EXPECT_EQ(Touched(img), c.expected) << c.name;
+    }
+}
+
+TEST(RasterLine, WidePenRunsAcrossTheMajorAxis) {
+    // Width w covers -(w/2) .. (w-1)/2 across the line.
+    Image img(8, 8);
+    Line(img, Clip{}, 1, 5, 4, 5, Pen(3));
+    Pixels three;
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 4; y <= 6; ++y) three.insert({x, y});
+    EXPECT_EQ(Touched(img), three);
+
+    Image even(8, 8);
+    Line(even, Clip{}, 1, 5, 4, 5, Pen(2));  // even width leans up
+    Pixels two;
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 4; y <= 5; ++y) two.insert({x, y});
+    EXPECT_EQ(Touched(even), two);
+
+    Image vert(8, 8);
+    Line(vert, Clip{}, 5, 1, 5, 3, Pen(2));  // ... and left on a vertical line
+    EXPECT_EQ(Touched(vert), (Pixels{{4, 1}, {5, 1}, {4, 2}, {5, 2}}));
+}
+
+TEST(RasterLine, PolylineLeavesOutOnlyTheLastPoint) {
+    Image img(6, 6);
+    Polyline(img, Clip{}, {{0, 0}, {3, 0}, {3, 3}}, Pen());
+    EXPECT_EQ(Touched(img), (Pixels{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}}));
+}
+
+TEST(RasterLine, FarOffCoordinatesAreClippedQuickly) {
+    Image img(10, 10);
+    auto start = std::chrono::steady_clock::now();
+    Line(img, Clip{}, INT_MIN, 3, INT_MAX, 3, Pen());
+    Line(img, Clip{}, INT_MIN, INT_MIN, INT_MAX, INT_MAX, Pen(1000000));
+    Polygon(img, Clip{}, {{INT_MIN, INT_MIN}, {INT_MAX, 0}, {0, INT_MAX}}, Pen(), Brush());
+    Ellipse(img, Clip{}, Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), Pen(7), Brush());
+    Arc(img, Clip{}, Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), Point(INT_MAX, 0), Point(0, INT_MIN), Pen());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // The long horizontal line still lands on its row.
+    Image row(10, 10);
+    Line(row, Clip{}, INT_MIN, 3, INT_MAX, 3, Pen());
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(row.Pixel(x, 3), kPen) << x;
+}
+
+// ---- rectangles -----------------------------------------------------------------
+
+TEST(RasterRect, FillRectIsRightAndBottomExclusive) {
+    Image img(5, 4);
+    FillRect(img, Clip{}, Rect(1, 1, 3, 2), kBrush);
+    EXPECT_EQ(Touched(img), (Pixels{{1, 1}, {2, 1}}));
+    for (TRect r : {Rect(3, 3, 1, 1), Rect(2, 1, 2, 3), Rect(1, 2, 4, 2), Rect(4, 1, 1, 3)}) {
+        Image e(5, 4);
+        FillRect(e, Clip{}, r, kBrush);
+        EXPECT_TRUE(Touched(e).empty()) << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+    }
+}
+
+TEST(RasterRect, FrameRectOnTheBorder) {
+    Image img(6, 5);
+    FrameRect(img, Clip{}, Rect(1, 1, 5, 4), kPen);
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                "......",
+                                ".####.",
+                                ".#..#.",
+                                ".####.",
+                                "......",
+                            }));
+}
+
+TEST(RasterRect, OneWidePenOnTheBorderBrushInside) {
+    Image img(7, 5);
+    Rectangle(img, Clip{}, Rect(1, 1, 6, 4), Pen(), Brush());
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                ".......",
+                                ".#####.",
+                                ".#ooo#.",
+                                ".#####.",
+                                ".......",
+                            }));
+}
+
+TEST(RasterRect, NullPenBrushLeavesOutLastColumnAndRow) {
+    Image img(7, 5);
+    Rectangle(img, Clip{}, Rect(1, 1, 6, 4), NoPen(), Brush());
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                ".......",
+                                ".oooo..",
+                                ".oooo..",
+                                ".......",
+                                ".......",
+                            }));
+}
+
+TEST(RasterRect, WidePenCentredOnTheBorder) {
+    // Width 3: the outer edge is the box inflated by 1, three pixels thick.
+    Image img(12, 11);
+    Rectangle(img, Clip{}, Rect(2, 2, 10, 9), Pen(3), Brush());
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                "............",
+                                ".##########.",
+                                ".##########.",
+                                ".##########.",
+                                ".###oooo###.",
+                                ".###oooo###.",
+                                ".###oooo###.",
+                                ".##########.",
+                                ".##########.",
+                                ".##########.",
+                                "............",
+                            }));
+    // Width 2 grows by one pixel on every side, so the frame stays symmetric.
+    Image even(10, 10);
+    Rectangle(even, Clip{}, Rect(2, 2, 8, 8), Pen(2), Brush());
+    EXPECT_EQ(Picture(even), (std::vector<std::string>{
+                                 "..........",
+                                 ".########.",
+                                 ".########.",
+                                 ".##oooo##.",
+                                 ".##oooo##.",
+                                 ".##oooo##.",
+                                 ".##oooo##.",
+                                 ".########.",
+                                 ".########.",
+                                 "..........",
+                             }));
+}
+
+TEST(RasterRect, RoundRectCorners) {
+    // Corner ellipse 4x4: its rows hold columns 1..2 and 0..3, so the first and
+    // last rows of the rectangle lose one pixel at each end.
+    Image img(8, 6);
+    RoundRect(img, Clip{}, Rect(0, 0, 8, 6), 4, 4, Pen(), Brush());
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                ".######.",
+                                "#oooooo#",
+                                "#oooooo#",
+                                "#oooooo#",
+                                "#oooooo#",
+                                ".######.",
+                            }));
+}
+
+// ---- ellipses -------------------------------------------------------------------
+//
+// A pixel belongs to the ellipse of box (l, t, r, b) when its centre lies inside
+// the ellipse inscribed in [l, r) x [t, b). With X = 2x + 1 - (l + r) and
+// Y = 2y + 1 - (t + b) the test is X²·H² + Y²·W² <= W²·H². The outline is the
+// set of those pixels with a 4-neighbour outside; the brush fills the rest.
+// This gives the classic look: the outline touches all four sides of the box,
+// is one pixel thin and 8-connected, and is symmetric in both axes.
+
+TEST(RasterEllipse, FiveByFive) {
+    // W = H = 5, X, Y in {-4, -2, 0, 2, 4}: X² + Y² <= 25.
+    // Row 0 (Y = -4): X² <= 9 -> x = 1..3. Rows 1..3 (|Y| <= 2): X² <= 21 -> x = 0..4.
+    Image img(5, 5);
+    Ellipse(img, Clip{}, Rect(0, 0, 5, 5), Pen(), Brush());
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                ".###.",
+                                "#ooo#",
+                                "#ooo#",
+                                "#ooo#",
+                                ".###.",
+                            }));
+}
+
+TEST(RasterEllipse, EightByFour) {
+    // W = 8, H = 4: 16·X² + 64·Y² <= 1024. Row 0 (Y = -3): X² <= 28 -> |X| <= 5 -> x = 1..6.
+    // Row 1 (Y = -1): X² <= 60 -> |X| <= 7 -> x = 0..7.
+    Image img(8, 4);
+    Ellipse(img, Clip{}, Rect(0, 0, 8, 4), Pen(), Brush());
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                ".######.",
+                                "#oooooo#",
+                                "#oooooo#",
+                                ".######.",
+                            }));
+}
+
+TEST(RasterEllipse, SevenBySevenCircle) {
+    // X² + Y² <= 49: row 0 (Y = -6) x = 2..4, row 1 (Y = -4) x = 1..5, rows 2..4 x = 0..6.
+    // Row 1's pixels 2..4 have all four neighbours inside, so only 1 and 5 are outline.
+    Image img(7, 7);
+    Ellipse(img, Clip{}, Rect(0, 0, 7, 7), Pen(), Brush());
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                "..###..",
+                                ".#ooo#.",
+                                "#ooooo#",
+                                "#ooooo#",
+                                "#ooooo#",
+                                ".#ooo#.",
+                                "..###..",
+                            }));
+}
+
+TEST(RasterEllipse, InvertedBoxIsNormalised) {
+    Image a(5, 5), b(5, 5);
+    Ellipse(a, Clip{}, Rect(0, 0, 5, 5), Pen(), Brush());
+    Ellipse(b, Clip{}, Rect(5, 5, 0, 0), Pen(), Brush());
+    EXPECT_EQ(Picture(a), Picture(b));
+}
+
+TEST(RasterEllipse, PtInEllipseMatchesTheFilledPixels) {
+    for (TRect box : {Rect(0, 0, 5, 5), Rect(1, 0, 10, 6), Rect(0, 1, 3, 9), Rect(2, 2, 3, 3)}) {
+        Image img(12, 12);
+        Ellipse(img, Clip{}, box, Pen(), Brush());
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x)
+                EXPECT_EQ(PtInEllipse(box, x, y), img.Pixel(x, y) != 0) << x << "," << y;
+    }
+    EXPECT_FALSE(PtInEllipse(Rect(0, 0, 0, 5), 0, 0));
+}
+
+// ---- arcs, pies, chords ---------------------------------------------------------
+//
+// Box (0, 0, 8, 8): X, Y odd, X² + Y² <= 64. Rows 0 and 7: x = 2..5; rows 1, 6:
+// x = 1..6; rows 2..5: x = 0..7. The outline is
+//   ..####..
+//   .#....#.
+//   #......#   (rows 2..5)
+//   .#....#.
+//   ..####..
+// The centre (4, 4) lies between pixels, so no outline pixel sits on a radial
+// through it along an axis.
+
+namespace {
+const Pixels kOutline8 = {{2, 0}, {3, 0}, {4, 0}, {5, 0}, {1, 1}, {6, 1}, {0, 2}, {7, 2}, {0, 3}, {7, 3},
+                          {0, 4}, {7, 4}, {0, 5}, {7, 5}, {1, 6}, {6, 6}, {2, 7}, {3, 7}, {4, 7}, {5, 7}};
+}
+
+TEST(RasterArc, CounterClockwiseFromRightToTopIsTheTopRightQuarter) {
+    Image img(8, 8);
+    Arc(img, Clip{}, Rect(0, 0, 8, 8), Point(8, 4), Point(4, 0), Pen());
+    const Pixels quarter = {{4, 0}, {5, 0}, {6, 1}, {7, 2}, {7, 3}};
+    EXPECT_EQ(Touched(img), quarter);
+
+    // The other way round gives the remaining three quarters.
+    Image rest(8, 8);
+    Arc(rest, Clip{}, Rect(0, 0, 8, 8), Point(4, 0), Point(8, 4), Pen());
+    Pixels expected;
+    for (auto p : kOutline8)
+        if (!quarter.count(p)) expected.insert(p);
+    EXPECT_EQ(Touched(rest), expected);
+}
+
+TEST(RasterArc, LowerRightHalfFromLowerLeftToUpperRight) {
+    // Radials towards (0, 8) and (8, 0): the half at or below the diagonal
+    // x + y = 7 through the pixel centres; both ends included.
+    Image img(8, 8);
+    Arc(img, Clip{}, Rect(0, 0, 8, 8), Point(0, 8), Point(8, 0), Pen());
+    EXPECT_EQ(Touched(img), (Pixels{{6, 1}, {7, 2}, {7, 3}, {7, 4}, {7, 5}, {1, 6}, {6, 6}, {2, 7}, {3, 7}, {4, 7},
+                                    {5, 7}}));
+}
+
+TEST(RasterArc, EqualRadialsGiveTheWholeOutline) {
+    Image img(8, 8);
+    Arc(img, Clip{}, Rect(0, 0, 8, 8), Point(8, 4), Point(12, 4), Pen());
+    EXPECT_EQ(Touched(img), kOutline8);
+}
+
+TEST(RasterArc, PieClosesTheQuarterThroughTheCentre) {
+    // Arc pixels (4,0) (5,0) (6,1) (7,2) (7,3); the ends of the radii are (7,3)
+    // and (4,0) and the centre pixel on the quarter's side is (4,3). Radii:
+    // (4,0)->(4,3) and (4,3)->(7,3). Inside pixels of the quarter get the brush.
+    Image img(8, 8);
+    Pie(img, Clip{}, Rect(0, 0, 8, 8), Point(8, 4), Point(4, 0), Pen(), Brush());
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                "....##..",
+                                "....#o#.",
+                                "....#oo#",
+                                "....####",
+                                "........",
+                                "........",
+                                "........",
+                                "........",
+                            }));
+}
+
+TEST(RasterArc, ChordOfTheTopHalf) {
+    // From 0° to 180°: arc over the top half, chord from (0,3) back to (7,3);
+    // the brush fills the inside above the chord.
+    Image img(8, 8);
+    Chord(img, Clip{}, Rect(0, 0, 8, 8), Point(8, 4), Point(0, 4), Pen(), Brush());
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                "..####..",
+                                ".#oooo#.",
+                                "#oooooo#",
+                                "########",
+                                "........",
+                                "........",
+                                "........",
+                                "........",
+                            }));
+}
+
+// ---- polygons -------------------------------------------------------------------
+
+TEST(RasterPolygon, TriangleFillByPixelCentres) {
+    // Edges x = 0 and x = 6 - y: row y holds the centres x + 0.5 in [0, 5.5 - y).
+    Image img(7, 7);
+    Polygon(img, Clip{}, {{0, 0}, {6, 0}, {0, 6}}, NoPen(), Brush());
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                "ooooo..",
+                                "oooo...",
+                                "ooo....",
+                                "oo.....",
+                                "o......",
+                                ".......",
+                                ".......",
+                            }));
+}
+
+TEST(RasterPolygon, SelfIntersectingCrossLeavesAnEvenOddHole) {
+    // One closed path through a vertical and a horizontal bar: rows 3..5 cross
+    // the edges at x = 0, 3, 6, 9, so the middle square is outside.
+    Image img(9, 9);
+    Polygon(img, Clip{},
+            {{3, 0}, {6, 0}, {6, 9}, {3, 9}, {3, 3}, {0, 3}, {0, 6}, {9, 6}, {9, 3}, {3, 3}}, NoPen(), Brush());
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                "...ooo...",
+                                "...ooo...",
+                                "...ooo...",
+                                "ooo...ooo",
+                                "ooo...ooo",
+                                "ooo...ooo",
+                                "...ooo...",
+                                "...ooo...",
+                                "...ooo...",
+                            }));
+}
+
+TEST(RasterPolygon, OutlineIsClosedThroughEveryVertex) {
+    Image img(6, 6);
+    Polygon(img, Clip{}, {{1, 1}, {4, 1}, {4, 4}, {1, 4}}, Pen(), NoBrush());
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                "......",
+                                ".####.",
+                                ".#..#.",
+                                ".#..#.",
+                                ".####.",
+                                "......",
+                            }));
+}
+
+// ---- clipping, pen modes, bitmaps -----------------------------------------------
+
+TEST(RasterClip, EllipseClipNarrowsEveryPrimitive) {
+    Clip clip;
+    clip.hasEllipse = true;
+    clip.ellipse = Rect(0, 0, 5, 5);
+    Image img(6, 6);
+    FillRect(img, clip, Rect(0, 0, 6, 6), kBrush);
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                ".ooo..",
+                                "ooooo.",
+                                "ooooo.",
+                                "ooooo.",
+                                ".ooo..",
+                                "......",
+                            }));
+    Image line(6, 6);
+    Line(line, clip, 0, 0, 6, 0, Pen());
+    EXPECT_EQ(Touched(line), (Pixels{{1, 0}, {2, 0}, {3, 0}}));
+
+    clip.hasRect = true;
+    clip.rect = Rect(2, 0, 6, 2);
+    Image both(6, 6);
+    Rectangle(both, clip, Rect(0, 0, 6, 6), Pen(), Brush());
+    EXPECT_EQ(Touched(both), (Pixels{{2, 0}, {3, 0}, {2, 1}, {3, 1}, {4, 1}}));
+    EXPECT_TRUE(clip.Allows(4, 1));
+    EXPECT_FALSE(clip.Allows(4, 0));
+    EXPECT_FALSE(clip.Allows(1, 1));
+}
+
+TEST(RasterPenMode, CombinesRgbAndKeepsAlphaOpaque) {
+    const uint32_t dst = 0xFF30C0F0u, pen = 0xFF0F3CFFu;
+    struct Case { PenMode mode; uint32_t result; } cases[] = {
+        {PenMode::Copy, 0xFF0F3CFFu},
+        {PenMode::Xor, 0xFF3FFC0Fu},
+        {PenMode::Not, 0xFFCF3F0Fu},
+        {PenMode::Merge, 0xFF3FFCFFu},
+        {PenMode::Mask, 0xFF0000F0u},
+    };
+    for (const Case& c : cases) {
+        Image img(2, 1, dst);
+        Plot(img, Clip{}, 0, 0, pen, c.mode);
+        EXPECT_EQ(img.Pixel(0, 0), c.result) << static_cast<int>(c.mode);
+        EXPECT_EQ(img.Pixel(1, 0), dst);
+    }
+    // Xor twice restores; the shape primitives use the pen mode for the brush too.
+    Image img(6, 6, dst);
+    PenSpec x = Pen(1, pen);
+    x.mode = PenMode::Xor;
+    Rectangle(img, Clip{}, Rect(0, 0, 6, 6), x, Brush(pen));
+    EXPECT_EQ(img.Pixel(3, 3), 0xFF3FFC0Fu);
+    Rectangle(img, Clip{}, Rect(0, 0, 6, 6), x, Brush(pen));
+    for (int y = 0; y < 6; ++y)
+        for (int xx = 0; xx < 6; ++xx) EXPECT_EQ(img.Pixel(xx, y), dst);
+}
+
+TEST(RasterBitmap, BrushCopyReplacesTheTransparentColour) {
+    const uint32_t A = 0xFF112233u, B = 0xFF445566u, T = 0xFF00FF00u, Z = 0xFFABCDEFu;
+    Image src(3, 2);
+    const uint32_t pix[2][3] = {{A, T, A}, {T, B, T}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) src.SetPixel(x, y, pix[y][x]);
+    Image dst(4, 3, 0xFF000001u);
+    BrushCopy(dst, Clip{}, Rect(1, 1, 4, 3), src, Rect(0, 0, 3, 2), T, Z);
+    const uint32_t want[3][4] = {{0xFF000001u, 0xFF000001u, 0xFF000001u, 0xFF000001u},
+                                 {0xFF000001u, A, Z, A},
+                                 {0xFF000001u, Z, B, Z}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.Pixel(x, y), want[y][x]) << x << "," << y;
+}
+
+TEST(RasterBitmap, CopyRectScalesByNearestPixel) {
+    const uint32_t A = 0xFF000010u, B = 0xFF000020u, C = 0xFF000030u, D = 0xFF000040u;
+    Image src(2, 2);
+    src.SetPixel(0, 0, A);
+    src.SetPixel(1, 0, B);
+    src.SetPixel(0, 1, C);
+    src.SetPixel(1, 1, D);
+    Image big(4, 4);
+    CopyRect(big, Clip{}, Rect(0, 0, 4, 4), src, Rect(0, 0, 2, 2));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(big.Pixel(x, y), (y < 2 ? (x < 2 ? A : B) : (x < 2 ? C : D)));
+
+    // Shrinking samples at the destination pixel centres: columns 1 and 3 of a
+    // 4-wide source for a 2-wide destination.
+    Image wide(4, 1);
+    for (int x = 0; x < 4; ++x) wide.SetPixel(x, 0, 0xFF000000u + static_cast<uint32_t>(x));
+    Image small(2, 1);
+    CopyRect(small, Clip{}, Rect(0, 0, 2, 1), wide, Rect(0, 0, 4, 1));
+    EXPECT_EQ(small.Pixel(0, 0), 0xFF000001u);
+    EXPECT_EQ(small.Pixel(1, 0), 0xFF000003u);
+
+    // Overlapping copy within one image reads the original pixels.
+    Image row(4, 1);
+    for (int x = 0; x < 4; ++x) row.SetPixel(x, 0, 0xFF000000u + static_cast<uint32_t>(x));
+    CopyRect(row, Clip{}, Rect(1, 0, 4, 1), row, Rect(0, 0, 3, 1));
+    EXPECT_EQ(row.Pixel(1, 0), 0xFF000000u);
+    EXPECT_EQ(row.Pixel(2, 0), 0xFF000001u);
+    EXPECT_EQ(row.Pixel(3, 0), 0xFF000002u);
+
+    // Source pixels outside the source image leave the destination alone.
+    Image out(3, 1, 0xFF0000AAu);
+    CopyRect(out, Clip{}, Rect(0, 0, 3, 1), src, Rect(1, 0, 4, 1));
+    EXPECT_EQ(out.Pixel(0, 0), B);
+    EXPECT_EQ(out.Pixel(1, 0), 0xFF0000AAu);
+}
+
+TEST(RasterBitmap, DrawKeepsDestinationUnderTransparentPixels) {
+    Image src(2, 1);
+    src.SetPixel(0, 0, 0xFF123456u);  // (1, 0) stays transparent
+    Image dst(3, 2, 0xFF0000FFu);
+    Draw(dst, Clip{}, 1, 1, src);
+    EXPECT_EQ(dst.Pixel(1, 1), 0xFF123456u);
+    EXPECT_EQ(dst.Pixel(2, 1), 0xFF0000FFu);
+    EXPECT_EQ(dst.Pixel(0, 1), 0xFF0000FFu);
+    Draw(dst, Clip{}, -5, -5, src);  // entirely outside
+    Draw(dst, Clip{}, 2, 1, src);    // partly outside
+    EXPECT_EQ(dst.Pixel(2, 1), 0xFF123456u);
+}
