@@ -1,14 +1,16 @@
 // Float to text in the classic formats: general, exponent, fixed, number, currency.
 //
-// Digits come from the C library's correctly rounded conversion of the long double
-// value ("%.*Le" for significant digits, "%.*Lf" for decimals), never from our own
-// floating-point arithmetic, so every result is the exact decimal rounding.
+// Digits come from the C library's exact conversion of the long double value ("%.*Le"
+// for significant digits, "%.*Lf" for decimals), never from our own floating-point
+// arithmetic, so every result is the exact decimal rounding of the stored value.
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cfenv>
 #include <cstdlib>
+#include <string>
 
 namespace rtl {
 
@@ -21,12 +23,34 @@ struct Decimal {
     int exponent = 0;
 };
 
+// printf of |value| in the given rounding mode ('e': `precision` digits after the first,
+// 'f': `precision` decimals). glibc converts exactly and honours the rounding mode.
+std::string printAbs(long double value, char conversion, int precision, int mode) {
+    const int saved = std::fegetround();
+    std::fesetround(mode);
+    char buf[128];
+    if (conversion == 'e') std::snprintf(buf, sizeof buf, "%.*Le", precision, std::fabs(value));
+    else std::snprintf(buf, sizeof buf, "%.*Lf", precision, std::fabs(value));
+    std::fesetround(saved);
+    return buf;
+}
+
+// The digits of |value| rounded to nearest at the given position, an exact tie going
+// away from zero (as the classic formatting does: 2.5 gives 3, 0.125 gives 0.13).
+std::string printRounded(long double value, char conversion, int precision) {
+    const std::string down = printAbs(value, conversion, precision + 1, FE_TOWARDZERO);
+    const std::string up = printAbs(value, conversion, precision + 1, FE_UPWARD);
+    const std::size_t e = down.find_first_of("eE");
+    const char last = down[(e == std::string::npos ? down.size() : e) - 1];
+    if (down == up && last == '5') return printAbs(value, conversion, precision, FE_UPWARD);
+    return printAbs(value, conversion, precision, FE_TONEAREST);
+}
+
 // Rounds |value| to `significant` significant digits.
 Decimal roundSignificant(long double value, int significant) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%.*Le", significant - 1, std::fabs(value));
+    const std::string text = printRounded(value, 'e', significant - 1);
     Decimal d;
-    const char* p = buf;
+    const char* p = text.c_str();
     for (; *p && *p != 'e' && *p != 'E'; ++p)
         if (*p >= '0' && *p <= '9') d.digits += *p;
     if (*p) d.exponent = std::atoi(p + 1);
@@ -39,12 +63,11 @@ Decimal roundSignificant(long double value, int significant) {
 
 // Rounds |value| (below 10^19) to `decimals` digits after the point.
 Decimal roundDecimals(long double value, int decimals) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, std::fabs(value));
+    const std::string text = printRounded(value, 'f', decimals);
     std::string all;
     int intDigits = 0;
     bool afterPoint = false;
-    for (const char* p = buf; *p; ++p) {
+    for (const char* p = text.c_str(); *p; ++p) {
         if (*p >= '0' && *p <= '9') {
             all += *p;
             if (!afterPoint) ++intDigits;
