@@ -1,0 +1,496 @@
+// libFuzzer target for the INI text list.
+//
+// Input: two length bytes, that many bytes of file content, then a program of
+// operations. The file is loaded, the operations run, and after each one the list is
+// compared with a plain reference model of the text rules (lines and event sequence),
+// and the invariants are checked: the title line stays first, events nest (every
+// OnChanging is answered by its OnChange, except where the list allows it: a failed
+// load and a separator change that changed no line), SectionCount and KeyCount agree
+// with a fresh count, and SaveToStream writes exactly the lines, which read back
+// unchanged.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "IniList/IniList.h"
+#include "rtl/Classes.h"
+#include "rtl/SysUtils.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+[[noreturn]] void fail(const char* what, const std::string& detail = std::string()) {
+    std::fprintf(stderr, "INVARIANT FAILED: %s %s\n", what, detail.c_str());
+    std::abort();
+}
+
+void check(bool ok, const char* what, const std::string& detail = std::string()) {
+    if (!ok) fail(what, detail);
+}
+
+// ---- Reference model: the text rules written the simple way ----------------------
+struct Ref {
+    Lines L{"; NoTitle"};
+    bool cs = false;
+    char sep = '=';
+    std::string title;
+    std::string events;  // g = OnChanging, c = OnChange, s = section, k = key, v = value
+
+    static std::string up(std::string s) {
+        for (char& c : s)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        return s;
+    }
+    static std::string trim(const std::string& s) {
+        std::size_t a = 0, b = s.size();
+        while (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
+        while (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
+        return s.substr(a, b - a);
+    }
+    bool eq(const std::string& a, const std::string& b) const { return cs ? a == b : up(a) == up(b); }
+    std::string keyName(const std::string& l) const {
+        std::size_t p = l.find(sep);
+        return (p == std::string::npos || p == 0) ? std::string() : l.substr(0, p);
+    }
+    bool inBody(std::size_t i) const { return i < L.size() && !L[i].empty() && L[i][0] != '['; }
+    int findSection(const std::string& name) const {
+        for (std::size_t i = 0; i < L.size(); ++i) {
+            const std::string& l = L[i];
+            if (l.empty() || l[0] != '[') continue;
+            std::string n = l.size() >= 2 ? l.substr(1, l.size() - 2) : std::string();
+            if (eq(n, name)) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    int findKey(int h, const std::string& key) const {
+        for (std::size_t i = static_cast<std::size_t>(h) + 1; inBody(i); ++i)
+            if (eq(keyName(L[i]), key)) return static_cast<int>(i);
+        return -1;
+    }
+    int keyCount(const std::string& sec) const {
+        int h = findSection(sec);
+        if (h < 0) return 0;
+        int n = 0;
+        for (std::size_t i = static_cast<std::size_t>(h) + 1; inBody(i); ++i) {
+            std::string t = trim(L[i]);
+            if (!t.empty() && t[0] != '[' && t[0] != ';') ++n;
+        }
+        return n;
+    }
+    int sectionCount() const {
+        int n = 0;
+        for (const auto& l : L) {
+            std::string t = trim(l);
+            if (!t.empty() && t.front() == '[' && t.back() == ']') ++n;
+        }
+        return n;
+    }
+    static bool badText(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
+
+    void writeString(const std::string& s, const std::string& k, const std::string& v) {
+        int h = findSection(s);
+        if (h < 0) {
+            events += "g";
+            L.push_back("");
+            L.push_back("[" + s + "]");
+            h = static_cast<int>(L.size()) - 1;
+            events += "sc";
+        }
+        events += "g";
+        int kk = findKey(h, k);
+        if (kk < 0) {
+            L.insert(L.begin() + h + 1, k + sep + v);
+            events += "k";
+        } else {
+            L[static_cast<std::size_t>(kk)] = k + sep + v;
+            events += "v";
+        }
+        events += "c";
+    }
+    void eraseSection(const std::string& s) {
+        int h = findSection(s);
+        if (h < 0) return;
+        if (h > 0 && trim(L[static_cast<std::size_t>(h - 1)]).empty()) {
+            L.erase(L.begin() + h - 1);
+            --h;
+        }
+        events += "g";
+        do {
+            L.erase(L.begin() + h);
+        } while (static_cast<std::size_t>(h) < L.size() && !L[static_cast<std::size_t>(h)].empty() &&
+                 L[static_cast<std::size_t>(h)][0] != '[');
+        events += "sc";
+    }
+    void deleteKey(const std::string& s, const std::string& k) {
+        int h = findSection(s);
+        if (h < 0) return;
+        int kk = findKey(h, k);
+        if (kk < 0) return;
+        events += "g";
+        L.erase(L.begin() + kk);
+        events += "k";
+        if (keyCount(s) == 0) eraseSection(s);
+        events += "c";
+    }
+    void setSeparator(char c) {
+        if (c == sep) return;
+        if (!L.empty()) {
+            events += "g";
+            bool changed = false;
+            for (auto& l : L) {
+                if (l.empty() || l[0] == ';' || l.find('[') != std::string::npos) continue;
+                std::size_t p = l.find(sep);
+                if (p == std::string::npos) continue;
+                l[p] = c;
+                changed = true;
+            }
+            if (changed) events += "c";
+        }
+        sep = c;
+    }
+    std::string titleLine() const { return title.empty() ? "; NoTitle" : "; " + title; }
+    void applyTitle() {
+        if (L.empty()) {
+            L = {titleLine(), ""};
+        } else if (L[0].rfind(";", 0) == 0) {
+            L[0] = titleLine();
+        } else {
+            L.insert(L.begin(), {titleLine(), ""});
+        }
+    }
+};
+
+// ---- Input reading ------------------------------------------------------------------
+struct Reader {
+    const uint8_t* p;
+    std::size_t n;
+    bool more() const { return n > 0; }
+    uint8_t byte() {
+        if (n == 0) return 0;
+        --n;
+        return *p++;
+    }
+};
+
+bool validUtf8(const std::string& s) {
+    std::size_t i = 0, n = s.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > n) return false;
+        for (std::size_t j = 1; j < len; ++j)
+            if ((static_cast<unsigned char>(s[i + j]) & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
+}
+
+const char* const kAlphabet[] = {"a", "A", "b", "B", "x", "z", "=", ":", "[", "]", ";", " ",
+                                 "\t", "1", "\xC3\xA4", "\xC3\x84", "#"};
+
+std::string readText(Reader& r, const Lines& lines, char sep, bool sectionName) {
+    uint8_t mode = r.byte();
+    std::string s;
+    if (mode % 4 == 0 && !lines.empty()) {
+        // Derived from a line of the list, so that searches hit.
+        const std::string& l = lines[r.byte() % lines.size()];
+        if (sectionName) {
+            s = l.size() >= 2 ? l.substr(1, l.size() - 2) : std::string();
+        } else {
+            std::size_t p = l.find(sep);
+            s = p == std::string::npos ? l : l.substr(0, p);
+        }
+        if (r.byte() & 1) {
+            for (char& c : s) {
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+                else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+            }
+        }
+        if (validUtf8(s)) return s;
+        s.clear();
+    }
+    if (mode == 255) return std::string("a\nb");  // rejected text
+    if (mode == 254) return std::string("a\0", 2);
+    int len = (mode >> 2) % 6;
+    for (int i = 0; i < len; ++i) s += kAlphabet[r.byte() % (sizeof kAlphabet / sizeof kAlphabet[0])];
+    return s;
+}
+
+// ---- Files -------------------------------------------------------------------------
+struct Files {
+    std::string dir, data, missing, folder, nul;
+    Files() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/inilist-fuzz-XXXXXX";
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        if (mkdtemp(buf.data()) == nullptr) fail("mkdtemp");
+        dir = buf.data();
+        data = dir + "/data.ini";
+        missing = dir + "/missing.ini";
+        folder = dir + "/folder.ini";
+        nul = dir + "/nul.ini";
+        mkdir(folder.c_str(), 0700);
+        write(nul, std::string("[S]\nk=\0\n", 8));
+    }
+    ~Files() {
+        std::remove(data.c_str());
+        std::remove(nul.c_str());
+        rmdir(folder.c_str());
+        rmdir(dir.c_str());
+    }
+    static void write(const std::string& name, const std::string& bytes) {
+        FILE* f = std::fopen(name.c_str(), "wb");
+        if (f == nullptr) fail("cannot write", name);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+};
+
+Files& files() {
+    static Files f;
+    return f;
+}
+
+// Splits plain ASCII text the way the loader must: CR LF, LF or a lone CR.
+Lines splitAscii(const std::string& t) {
+    Lines out;
+    std::string cur;
+    bool pending = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        char c = t[i];
+        if (c == '\r' || c == '\n') {
+            out.push_back(cur);
+            cur.clear();
+            if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+            pending = false;
+        } else {
+            cur += c;
+            pending = true;
+        }
+    }
+    if (pending) out.push_back(cur);
+    return out;
+}
+
+// The decoded lines of a file, as an independent oracle where the text is ASCII.
+bool expectedFileLines(const std::string& content, Lines& out) {
+    std::string body = content;
+    if (body.size() >= 3 && body.compare(0, 3, "\xEF\xBB\xBF") == 0) body.erase(0, 3);
+    if (body.find('\0') != std::string::npos) return false;
+    bool ascii = true;
+    for (char c : body)
+        if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+    if (ascii) {
+        out = splitAscii(body);
+    } else {
+        rtl::TStringList oracle;
+        oracle.LoadFromFile(files().data);
+        out = oracle.Lines();
+        for (const auto& l : out) check(validUtf8(l), "decoded line is not UTF-8");
+        if (validUtf8(body)) check(out == splitAscii(body), "valid UTF-8 was not kept");
+    }
+    return true;
+}
+
+// ---- Checks ------------------------------------------------------------------------
+struct Watch {
+    std::string events;
+    void attach(IniList::TIniList& ini) {
+        ini.OnChanging = [this](rtl::TObject*) { events += 'g'; };
+        ini.OnChange = [this](rtl::TObject*) { events += 'c'; };
+        ini.OnSectionChange = [this](rtl::TObject*) { events += 's'; };
+        ini.OnKeyChange = [this](rtl::TObject*) { events += 'k'; };
+        ini.OnValueChange = [this](rtl::TObject*) { events += 'v'; };
+    }
+};
+
+void checkNesting(const std::string& ev, bool mayLeaveOneOpen) {
+    int depth = 0;
+    for (char e : ev) {
+        if (e == 'g') ++depth;
+        else if (e == 'c') check(--depth >= 0, "OnChange without OnChanging", ev);
+        else check(depth > 0, "change event outside OnChanging/OnChange", ev);
+    }
+    check(depth == 0 || (mayLeaveOneOpen && depth == 1), "unanswered OnChanging", ev);
+}
+
+void checkAll(IniList::TIniList& ini, const Ref& ref, const std::string& what) {
+    const Lines& lines = ini.Lines()->Lines();
+    if (lines != ref.L) {
+        std::string d = what + "\n";
+        for (const auto& l : lines) d += "  got  |" + l + "|\n";
+        for (const auto& l : ref.L) d += "  want |" + l + "|\n";
+        fail("lines differ from the model", d);
+    }
+    check(!lines.empty() && lines[0] == ref.titleLine(), "title line not first", what);
+    check(ini.SectionCount() == ref.sectionCount(), "SectionCount", what);
+    int probes = 0;
+    for (const auto& l : lines) {
+        if (l.empty() || l[0] != '[') continue;
+        std::string name = l.size() >= 2 ? l.substr(1, l.size() - 2) : std::string();
+        check(ini.KeyCount(name) == ref.keyCount(name), "KeyCount", what + " [" + name + "]");
+        if (++probes == 6) break;
+    }
+    for (const auto& l : lines) check(l.find_first_of("\r\n") == std::string::npos, "line break inside a line");
+}
+
+void checkStream(IniList::TIniList& ini) {
+    rtl::TMemoryStream s;
+    check(ini.SaveToStream(&s), "SaveToStream failed");
+    std::string want;
+    for (const auto& l : ini.Lines()->Lines()) want += l + "\r\n";
+    check(s.Data() == want, "stream text");
+    if (validUtf8(want)) {
+        s.SetPosition(0);
+        rtl::TStringList back;
+        back.LoadFromStream(s);
+        check(back.Lines() == ini.Lines()->Lines(), "read back differs");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    Reader r{data, size};
+    std::size_t flen = r.byte();
+    flen |= static_cast<std::size_t>(r.byte()) << 8;
+    if (flen > r.n) flen = r.n;
+    std::string content(reinterpret_cast<const char*>(r.p), flen);
+    r.p += flen;
+    r.n -= flen;
+    Files& f = files();
+    Files::write(f.data, content);
+
+    IniList::TIniList ini(nullptr);
+    Ref ref;
+    Watch w;
+    w.attach(ini);
+
+    auto load = [&](const std::string& name, bool ok, const Lines& fileLines) {
+        ini.SetIniFilename(name);
+        bool got = ini.LoadFromFile();
+        check(got == ok, "LoadFromFile result", name);
+        if (!name.empty()) ref.events += "g";
+        if (ok) {
+            ref.L = fileLines;
+            ref.applyTitle();
+            ref.events += "c";
+        }
+    };
+
+    Lines fileLines;
+    bool fileOk = expectedFileLines(content, fileLines);
+    load(f.data, fileOk, fileLines);
+    checkNesting(w.events, !fileOk);
+    check(w.events == ref.events, "events of the first load", w.events);
+    checkAll(ini, ref, "first load");
+
+    for (int step = 0; step < 48 && r.more(); ++step) {
+        w.events.clear();
+        ref.events.clear();
+        uint8_t op = r.byte() % 9;
+        bool mayLeaveOpen = false;
+        std::string what = "op " + std::to_string(op);
+        const Lines& cur = ini.Lines()->Lines();
+        switch (op) {
+        case 0: {
+            std::string s = readText(r, cur, ini.Separator(), true);
+            std::string k = readText(r, cur, ini.Separator(), false);
+            std::string v = readText(r, cur, ini.Separator(), false);
+            what += " WriteString(" + s + "," + k + "," + v + ")";
+            if (Ref::badText(s) || Ref::badText(k) || Ref::badText(v)) {
+                bool raised = false;
+                try { ini.WriteString(s, k, v); } catch (const rtl::EConvertError&) { raised = true; }
+                check(raised, "line break accepted");
+            } else {
+                ini.WriteString(s, k, v);
+                ref.writeString(s, k, v);
+            }
+            break;
+        }
+        case 1: {
+            std::string s = readText(r, cur, ini.Separator(), true);
+            std::string k = readText(r, cur, ini.Separator(), false);
+            what += " DeleteKey(" + s + "," + k + ")";
+            ini.DeleteKey(s, k);
+            ref.deleteKey(s, k);
+            break;
+        }
+        case 2: {
+            std::string s = readText(r, cur, ini.Separator(), true);
+            what += " EraseSection(" + s + ")";
+            ini.EraseSection(s);
+            ref.eraseSection(s);
+            break;
+        }
+        case 3: {
+            static const char seps[] = "=:#; [a\t";
+            uint8_t b = r.byte();
+            char c = b == 255 ? '\n' : seps[b % (sizeof seps - 1)];
+            what += std::string(" SetSeparator(") + c + ")";
+            if (c == '\n') {
+                bool raised = false;
+                try { ini.SetSeparator(c); } catch (const rtl::EConvertError&) { raised = true; }
+                check(raised, "line break separator accepted");
+            } else {
+                bool changes = c != ref.sep && !ref.L.empty();
+                ini.SetSeparator(c);
+                ref.setSeparator(c);
+                mayLeaveOpen = changes;
+            }
+            break;
+        }
+        case 4: {
+            std::string t = readText(r, cur, ini.Separator(), false);
+            what += " SetTitle(" + t + ")";
+            if (Ref::badText(t)) {
+                bool raised = false;
+                try { ini.SetTitle(t); } catch (const rtl::EConvertError&) { raised = true; }
+                check(raised, "line break title accepted");
+            } else {
+                ini.SetTitle(t);
+                ref.title = t;
+                ref.applyTitle();
+            }
+            break;
+        }
+        case 5:
+            ini.SetCaseSensitive(!ini.CaseSensitive());
+            ref.cs = ini.CaseSensitive();
+            break;
+        case 6: {
+            uint8_t which = r.byte() % 5;
+            what += " LoadFromFile " + std::to_string(which);
+            switch (which) {
+            case 0: load(f.data, fileOk, fileLines); mayLeaveOpen = !fileOk; break;
+            case 1: load(f.missing, false, {}); mayLeaveOpen = true; break;
+            case 2: load(f.folder, false, {}); mayLeaveOpen = true; break;
+            case 3: load(f.nul, false, {}); mayLeaveOpen = true; break;
+            default: load("", false, {}); break;
+            }
+            break;
+        }
+        case 7: {
+            std::string s = readText(r, cur, ini.Separator(), true);
+            check(ini.KeyCount(s) == ref.keyCount(s), "KeyCount", s);
+            break;
+        }
+        default:
+            checkStream(ini);
+            break;
+        }
+        checkNesting(w.events, mayLeaveOpen);
+        check(w.events == ref.events, "event sequence", what + ": got " + w.events + " want " + ref.events);
+        checkAll(ini, ref, what);
+    }
+    checkStream(ini);
+    return 0;
+}
