@@ -230,25 +230,17 @@ void TIniList::SetSeparator(char value) {
     if (lines_->Count() > 0) {
         DoChanging();
         bool changed = false;
-        const auto& lines = lines_->Lines();
-        std::string tmp;
+        // Edited in place while the list's updating is suspended: its observers see one
+        // change for the whole rewrite, as with one Put per line, without a copy per line.
         lines_->BeginUpdate();
-        try {
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                const std::string& l = lines[i];
-                if (l.empty() || l[0] == ';') continue;
-                if (std::memchr(l.data(), '[', l.size()) != nullptr) continue;
-                const void* p = std::memchr(l.data(), separator_, l.size());
-                if (p == nullptr) continue;
-                std::size_t pos = static_cast<std::size_t>(static_cast<const char*>(p) - l.data());
-                tmp.assign(l);
-                tmp[pos] = value;
-                lines_->Put(static_cast<int>(i), tmp);
-                changed = true;
-            }
-        } catch (...) {
-            lines_->EndUpdate();
-            throw;
+        auto& lines = const_cast<std::vector<std::string>&>(lines_->Lines());
+        for (std::string& l : lines) {
+            if (l.empty() || l[0] == ';') continue;
+            if (std::memchr(l.data(), '[', l.size()) != nullptr) continue;
+            void* p = std::memchr(l.data(), separator_, l.size());
+            if (p == nullptr) continue;
+            *static_cast<char*>(p) = value;
+            changed = true;
         }
         lines_->EndUpdate();
         separator_ = value;
