@@ -75,21 +75,34 @@ Box Inflate(Box bx, int64_t d) {
 // pixel centre from the box centre) the test is X²H² + Y²W² <= W²H².
 bool EllipseRow(const Box& bx, int64_t y, int64_t& xl, int64_t& xr) {
     if (bx.Empty() || y < bx.t || y >= bx.b) return false;
-    const i128 W = bx.W(), H = bx.H();
-    const i128 Y = 2 * y + 1 - (bx.t + bx.b);
-    const i128 M = W * W * (H * H - Y * Y);  // X² H² <= M
-    if (M < 0) return false;
-    const i128 H2 = H * H;
-    i128 X = static_cast<i128>(std::sqrt(static_cast<long double>(M) / static_cast<long double>(H2)));
-    while ((X + 1) * (X + 1) * H2 <= M) ++X;
-    while (X > 0 && X * X * H2 > M) --X;
-    // |2x + 1 - (l + r)| <= X
+    int64_t Xm;
+    if (bx.W() < (int64_t{1} << 15) && bx.H() < (int64_t{1} << 15)) {
+        // W²H² < 2^60: 64-bit arithmetic suffices.
+        const int64_t W = bx.W(), H = bx.H();
+        const int64_t Y = 2 * y + 1 - (bx.t + bx.b);
+        const int64_t M = W * W * (H * H - Y * Y);  // X² H² <= M
+        if (M < 0) return false;
+        const int64_t H2 = H * H;
+        int64_t X = static_cast<int64_t>(std::sqrt(static_cast<double>(M) / static_cast<double>(H2)));
+        while ((X + 1) * (X + 1) * H2 <= M) ++X;
+        while (X > 0 && X * X * H2 > M) --X;
+        Xm = X;
+    } else {
+        const i128 W = bx.W(), H = bx.H();
+        const i128 Y = 2 * y + 1 - (bx.t + bx.b);
+        const i128 M = W * W * (H * H - Y * Y);
+        if (M < 0) return false;
+        const i128 H2 = H * H;
+        i128 X = static_cast<i128>(std::sqrt(static_cast<long double>(M) / static_cast<long double>(H2)));
+        while ((X + 1) * (X + 1) * H2 <= M) ++X;
+        while (X > 0 && X * X * H2 > M) --X;
+        Xm = static_cast<int64_t>(X);
+    }
+    // |2x + 1 - (l + r)| <= Xm
     const int64_t s = bx.l + bx.r - 1;
-    const int64_t Xm = static_cast<int64_t>(X);
-    xl = -FloorDiv(-(s - Xm), 2);  // ceil((s - X) / 2)
+    xl = -FloorDiv(-(s - Xm), 2);  // ceil((s - Xm) / 2)
     xr = FloorDiv(s + Xm, 2);
-    if (xl > xr) return false;
-    return true;
+    return xl <= xr;
 }
 
 enum class ShapeKind { Rect, Ellipse, RoundRect };
@@ -157,6 +170,14 @@ Window VisibleWindow(const Image& img, const Clip& clip) {
     return w;
 }
 
+// Row fill; wide CPUs get a vector version chosen at load time.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void FillPixels(uint32_t* __restrict p, int64_t n, uint32_t px) {
+    for (int64_t i = 0; i < n; ++i) p[i] = px;
+}
+
 inline uint32_t Combine(uint32_t dst, uint32_t px, PenMode mode) {
     switch (mode) {
         case PenMode::Copy: return px;
@@ -189,7 +210,7 @@ public:
         if (x0 > x1) return;
         uint32_t* row = img_.Row(static_cast<int>(y));
         if (mode == PenMode::Copy) {
-            std::fill(row + x0, row + x1 + 1, px);
+            FillPixels(row + x0, x1 - x0 + 1, px);
         } else {
             for (int64_t x = x0; x <= x1; ++x) row[x] = Combine(row[x], px, mode);
         }
@@ -312,7 +333,9 @@ bool InsideRow(const Rows& rows, int64_t y, int64_t& l, int64_t& r) {
 // pieces per row) and the inside.
 struct ShapeRaster {
     Rows outer;         // outline's outer shape
-    Rows inner;         // shape whose inside is the brush area
+    Rows innerRows;     // shape whose inside is the brush area, unless it is `outer`
+    bool same = false;
+    const Rows& inner() const { return same ? outer : innerRows; }
     bool penRing = false;
     int64_t y0 = 0, y1 = -1;
 
@@ -321,7 +344,7 @@ struct ShapeRaster {
         int64_t ol, orr;
         if (!outer.Get(y, ol, orr)) return 0;
         int64_t il, ir;
-        if (!InsideRow(inner, y, il, ir) || il > orr || ir < ol) {
+        if (!InsideRow(inner(), y, il, ir) || il > orr || ir < ol) {
             p[0] = ol;
             p[1] = orr;
             return 1;
@@ -349,21 +372,22 @@ ShapeRaster MakeShapeRaster(const ShapeDef& def, const Box& box, const PenSpec& 
         Box innerBox = Inflate(outerBox, -(width - 1));
         s.y0 = std::max(win.y0, outerBox.t);
         s.y1 = std::min(win.y1, outerBox.b - 1);
-        s.outer = BuildRows(def, outerBox, s.y0, s.y1);
-        s.inner = BuildRows(def, innerBox, s.y0 - 1, s.y1 + 1);
+        s.outer = BuildRows(def, outerBox, s.y0 - 1, s.y1 + 1);
+        if (width == 1) s.same = true;
+        else s.innerRows = BuildRows(def, innerBox, s.y0 - 1, s.y1 + 1);
         s.penRing = true;
     } else {
         Box fillBox{box.l, box.t, box.r - 1, box.b - 1};
         s.y0 = std::max(win.y0, fillBox.t);
         s.y1 = std::min(win.y1, fillBox.b - 1);
-        s.inner = BuildRows(def, fillBox, s.y0, s.y1);
+        s.innerRows = BuildRows(def, fillBox, s.y0, s.y1);
     }
     return s;
 }
 
 bool BrushRow(const ShapeRaster& s, int64_t y, int64_t& l, int64_t& r) {
-    if (s.penRing) return InsideRow(s.inner, y, l, r);
-    return s.inner.Get(y, l, r);
+    if (s.penRing) return InsideRow(s.inner(), y, l, r);
+    return s.innerRows.Get(y, l, r);
 }
 
 void DrawShape(Image& img, const Clip& clip, const ShapeDef& def, const TRect& rc, const PenSpec& pen,
@@ -392,8 +416,9 @@ void DrawShape(Image& img, const Clip& clip, const ShapeDef& def, const TRect& r
 struct Vec {
     int64_t x = 0, y = 0;
 };
-i128 Cross(Vec a, Vec b) { return static_cast<i128>(a.x) * b.y - static_cast<i128>(a.y) * b.x; }
-i128 Dot(Vec a, Vec b) { return static_cast<i128>(a.x) * b.x + static_cast<i128>(a.y) * b.y; }
+// Components stay below 2^27 (coordinates are clamped), so products fit 64 bits.
+int64_t Cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
+int64_t Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 
 struct Sweep {
     Vec a, b;
@@ -401,7 +426,7 @@ struct Sweep {
     // Counter-clockwise from a to b, both radials included.
     bool Contains(Vec v) const {
         if (full || (v.x == 0 && v.y == 0)) return true;
-        const i128 cab = Cross(a, b);
+        const int64_t cab = Cross(a, b);
         if (cab > 0) return Cross(a, v) >= 0 && Cross(v, b) >= 0;
         if (cab < 0) return !(Cross(b, v) > 0 && Cross(v, a) > 0);
         // Opposite radials: the half plane to the left of a.
@@ -581,8 +606,33 @@ void FrameRect(Image& img, const Clip& clip, const TRect& r, uint32_t px) {
     }
 }
 
+// The same pixels as DrawShape gives for a rectangle, without building rows.
 void Rectangle(Image& img, const Clip& clip, const TRect& r, const PenSpec& pen, const BrushSpec& brush) {
-    DrawShape(img, clip, ShapeDef{ShapeKind::Rect, 0, 0}, r, pen, brush);
+    if (!pen.visible && !brush.visible) return;
+    Writer w(img, clip);
+    const Window& win = w.Win();
+    if (win.Empty()) return;
+    const Box box = MakeBox(r, true);
+    if (box.Empty()) return;
+    if (!pen.visible) {
+        for (int64_t y = std::max(box.t, win.y0); y <= std::min(box.b - 2, win.y1); ++y)
+            w.Span(y, box.l, box.r - 2, brush.px, pen.mode);
+        return;
+    }
+    const int64_t width = PenWidth(pen);
+    const Box outer = Inflate(box, width / 2);
+    // Inside: columns ol + w .. or - w, rows ot + w .. ob - w (inclusive).
+    const int64_t il = outer.l + width, ir = outer.r - 1 - width;
+    const int64_t it = outer.t + width, ib = outer.b - 1 - width;
+    for (int64_t y = std::max(outer.t, win.y0); y <= std::min(outer.b - 1, win.y1); ++y) {
+        if (y < it || y > ib || il > ir) {
+            w.Span(y, outer.l, outer.r - 1, pen.px, pen.mode);
+            continue;
+        }
+        w.Span(y, outer.l, il - 1, pen.px, pen.mode);
+        if (brush.visible) w.Span(y, il, ir, brush.px, pen.mode);
+        w.Span(y, ir + 1, outer.r - 1, pen.px, pen.mode);
+    }
 }
 
 void RoundRect(Image& img, const Clip& clip, const TRect& r, int ew, int eh, const PenSpec& pen,
