@@ -112,7 +112,9 @@ private:
 
 enum class TFileMode { fmOpenRead, fmCreate, fmOpenReadWrite };
 
-// Raises EFOpenError ("Datei '<name>' kann nicht geöffnet werden") or EFCreateError.
+// Raises EFOpenError ("Datei '<name>' kann nicht geöffnet werden") or EFCreateError
+// ("Datei '<name>' kann nicht erstellt werden"). Only regular files open: a folder, a
+// named pipe or a device raises the same errors.
 class TFileStream : public TStream {
 public:
     TFileStream(const std::string& fileName, TFileMode mode);

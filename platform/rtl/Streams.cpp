@@ -38,6 +38,8 @@ int64_t TMemoryStream::Read(void* buffer, int64_t count) {
 
 int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
     if (count <= 0) return 0;
+    if (pos_ > INT64_MAX - count || static_cast<uint64_t>(pos_ + count) > data_.max_size())
+        throw EWriteError("Stream-Schreibfehler");
     const auto end = static_cast<std::size_t>(pos_ + count);
     if (end > data_.size()) data_.resize(end, '\0');
     std::memcpy(data_.data() + pos_, buffer, static_cast<std::size_t>(count));
@@ -74,7 +76,9 @@ void TMemoryStream::LoadFromFile(const std::string& fileName) {
 
 // ---- TFileStream ----------------------------------------------------------------------
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : name_(fileName) {
-    int flags = O_CLOEXEC;
+    // Non-blocking open, so that a named pipe cannot stall the caller; only regular
+    // files are accepted (a folder, pipe or device is reported as not openable).
+    int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
         case TFileMode::fmOpenRead: flags |= O_RDONLY; break;
         case TFileMode::fmOpenReadWrite: flags |= O_RDWR; break;
@@ -85,9 +89,11 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : name_(fi
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ >= 0) {
         struct stat st {};
-        if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd_);
             fd_ = -1;
+        } else {
+            ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
         }
     }
     if (fd_ < 0) {

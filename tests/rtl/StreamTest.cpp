@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "rtl/Classes.h"
@@ -82,6 +83,11 @@ TEST_F(FileStreamTest, OpenErrors) {
     }
     EXPECT_THROW(TFileStream(std::string(dir_) + "/no/such/dir/x", TFileMode::fmCreate), EFCreateError);
     EXPECT_THROW(TFileStream(missing, TFileMode::fmOpenReadWrite), EFOpenError);
+    // A named pipe without a writer would block a plain open: it is refused at once.
+    const std::string fifo = std::string(dir_) + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_THROW(TFileStream(fifo, TFileMode::fmOpenRead), EFOpenError);
+    std::remove(fifo.c_str());
 }
 
 TEST(FileStreamReadError, RaisesEReadError) {
