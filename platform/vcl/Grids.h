@@ -9,7 +9,8 @@
 // ColWidths(c) wide and RowHeights(r) high. The gap of GridLineWidth pixels
 // after every column and row holds the grid line. With BorderStyle bsSingle
 // the client area starts BorderSize() pixels in from the control's edge
-// (2 with Ctl3D, 1 without); CellRect gives control coordinates.
+// (2 with Ctl3D, 1 without); ClientRect() is the area inside the border and
+// CellRect gives control coordinates.
 //
 // Painting: the grid lines first (fixed lines in clBlack, the others in
 // clSilver, or clGray when the window colour is silver; gaps whose line option
@@ -92,9 +93,8 @@ public:
     void SetCtl3D(bool value);
     // Width of the border on each side (0 without a border).
     int BorderSize() const;
-    // The client area: the control minus its border.
-    int GridClientWidth() const;
-    int GridClientHeight() const;
+    // The client area: the control minus its border (origin 0, 0).
+    rtl::TRect ClientRect() const override;
 
     // ---- Current cell --------------------------------------------------------
     int Col() const { return current_.X; }
@@ -107,8 +107,8 @@ public:
 
     // Cell rectangle in control coordinates (empty outside the grid).
     rtl::TRect CellRect(int col, int row) const;
-    // Cell under a point in control coordinates; -1, -1 where there is none
-    // (outside the cells, or on a grid line).
+    // Cell under a point in control coordinates (a grid line counts to the cell
+    // before it); -1, -1 where there is none.
     TGridCoord MouseCoord(int x, int y) const;
     void MouseToCell(int x, int y, int& col, int& row) const;
 
@@ -123,8 +123,9 @@ protected:
     virtual void DrawCell(int col, int row, const rtl::TRect& rect, TGridDrawState state);
     // May the current cell move to (col, row)? The default asks OnSelectCell.
     virtual bool SelectCell(int col, int row);
-    // The client area changed size (also once when the size is first set).
+    // The client area changed size.
     virtual void GridResized();
+    void Resize() override;
 
     // Moves the current cell when SelectCell allows it; repaints the two cells.
     void MoveColRow(int col, int row, bool moveAnchor, bool show);
@@ -138,7 +139,8 @@ protected:
 
 private:
     void paintLines();
-    void sizeChanged();
+    void paintBorder();
+    void drawFocusFrame(const rtl::TRect& r);
     // Start of column c / row r in client coordinates.
     int colStart(int col) const;
     int rowStart(int row) const;
@@ -158,8 +160,6 @@ private:
     TGridBorderStyle borderStyle_ = TGridBorderStyle::bsSingle;
     bool ctl3D_ = true;
     TGridCoord current_{1, 1};
-    int lastClientWidth_ = -1;
-    int lastClientHeight_ = -1;
 };
 
 }  // namespace vcl
