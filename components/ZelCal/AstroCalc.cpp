@@ -1,6 +1,7 @@
 // Astronomy of the calendar: positions, distances, phase, seasons, rise and set.
 #include "ZelCal/AstroCalc.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -20,6 +21,40 @@ constexpr Extended Date2000 = 730120.0L;
 constexpr Extended JD2000 = 2451544.5L;
 constexpr Extended DateGregorianStart = 577736.0L;
 constexpr Extended JDGregorianStart = DateGregorianStart + (JD2000 - Date2000);
+
+// The floating-point primitives. On x86 these are the FPU's own 80-bit
+// instructions (the C library's long double sine is several times slower); the
+// arguments here are reduced to one turn, well inside the instructions' range.
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64 && (defined(__GNUC__) || defined(__clang__))
+inline Extended FSin(Extended x) { Extended r; __asm__("fsin" : "=t"(r) : "0"(x)); return r; }
+inline Extended FCos(Extended x) { Extended r; __asm__("fcos" : "=t"(r) : "0"(x)); return r; }
+inline void FSinCos(Extended x, Extended& s, Extended& c) { __asm__("fsincos" : "=t"(c), "=u"(s) : "0"(x)); }
+// Rounds to the nearest integer, ties to even (the FPU's default rounding).
+inline Extended FRound(Extended x) { Extended r; __asm__("frndint" : "=t"(r) : "0"(x)); return r; }
+inline Extended FArcTan(Extended x) {
+    Extended r;
+    __asm__("fpatan" : "=t"(r) : "0"(1.0L), "u"(x) : "st(1)");
+    return r;
+}
+#else
+inline Extended FSin(Extended x) { return std::sin(x); }
+inline Extended FCos(Extended x) { return std::cos(x); }
+inline void FSinCos(Extended x, Extended& s, Extended& c) { s = std::sin(x); c = std::cos(x); }
+inline Extended FRound(Extended x) { return std::nearbyint(x); }
+inline Extended FArcTan(Extended x) { return std::atan(x); }
+#endif
+
+// Reduction to 0 <= x < 360: x - 360 * round(x / 360), then up by whole turns.
+inline Extended Reduce360(Extended x) {
+    if (!std::isfinite(x)) return x;  // NaN stays NaN; no endless loop below
+    Extended r = x - 360.0L * FRound(x / 360.0L);
+    // Exact arithmetic leaves -180..180; with huge arguments the rounding of the
+    // product can leave more, so fall back to the exact remainder there.
+    if (r < -360.0L || r > 360.0L) r = std::fmod(x, 360.0L);
+    while (r < 0.0L) r += 360.0L;
+    if (r >= 360.0L) r -= 360.0L;
+    return r;
+}
 
 struct TNutationTerm {
     int8_t Arg[5];  // multiples of D, M, M', F, Omega
@@ -292,23 +327,21 @@ void TAstroCache::StorePosition(int body, TDateTime d, const TAstroPosition& p) 
 
 // ---- Angles ------------------------------------------------------------------
 
-Extended PutIn360(Extended x) {
-    if (!std::isfinite(x)) return x;  // NaN stays NaN; no endless loop below
-    Extended r = x - 360.0L * std::nearbyint(x / 360.0L);
-    // Exact arithmetic leaves -180..180; with huge arguments the rounding of the
-    // product can leave more, so fall back to the exact remainder there.
-    if (r < -360.0L || r > 360.0L) r = std::fmod(x, 360.0L);
-    while (r < 0.0L) r += 360.0L;
-    if (r >= 360.0L) r -= 360.0L;
-    return r;
+Extended PutIn360(Extended x) { return Reduce360(x); }
+
+Extended SinD(Extended x) { return FSin(Reduce360(x) * DegToRad); }
+Extended CosD(Extended x) { return FCos(Reduce360(x) * DegToRad); }
+Extended TanD(Extended x) {
+    Extended s, c;
+    FSinCos(Reduce360(x) * DegToRad, s, c);
+    return s / c;
 }
 
-Extended SinD(Extended x) { return std::sin(PutIn360(x) * DegToRad); }
-Extended CosD(Extended x) { return std::cos(PutIn360(x) * DegToRad); }
-Extended TanD(Extended x) {
-    const Extended a = PutIn360(x) * DegToRad;
-    return std::sin(a) / std::cos(a);
-}
+namespace {
+// SinD and CosD of one angle at once (same values as the two calls).
+inline void SinCosD(Extended x, Extended& s, Extended& c) { FSinCos(Reduce360(x) * DegToRad, s, c); }
+inline Extended SinDI(Extended x) { return FSin(Reduce360(x) * DegToRad); }
+}  // namespace
 
 namespace {
 
@@ -318,7 +351,7 @@ Extended ArcSinR(Extended x) {
     if (!(q >= 0.0L)) throw rtl::EInvalidOp("Ungültige Gleitkommaoperation");
     const Extended s = std::sqrt(q);
     if (s == 0.0L) throw rtl::EZeroDivide("Gleitkommadivision durch Null");
-    return std::atan(x / s);
+    return FArcTan(x / s);
 }
 
 Extended ArcCosR(Extended x) { return Pi / 2.0L - ArcSinR(x); }
@@ -327,11 +360,11 @@ Extended ArcCosR(Extended x) { return Pi / 2.0L - ArcSinR(x); }
 
 Extended ArcSinD(Extended x) { return ArcSinR(x) * RadToDeg; }
 Extended ArcCosD(Extended x) { return ArcCosR(x) * RadToDeg; }
-Extended ArcTanD(Extended x) { return std::atan(x) * RadToDeg; }
+Extended ArcTanD(Extended x) { return FArcTan(x) * RadToDeg; }
 
 Extended ArcTan2D(Extended y, Extended x) {
     if (x == 0.0L) throw rtl::EZeroDivide("Gleitkommadivision durch Null");
-    Extended a = std::atan(y / x);
+    Extended a = FArcTan(y / x);
     if (x < 0.0L) a += Pi;
     return a * RadToDeg;
 }
@@ -383,8 +416,10 @@ TAstroCache::TNutation ComputeNutation(Extended T) {
     for (const TNutationTerm& t : NutationTerms) {
         Extended A = 0.0L;
         for (int i = 0; i < 5; ++i) A += t.Arg[i] * arg[i];
-        n.DeltaPsi += (t.Psi0 + 0.1L * t.Psi1 * T) * SinD(A);
-        n.DeltaEps += (t.Eps0 + 0.1L * t.Eps1 * T) * CosD(A);
+        Extended sinA, cosA;
+        SinCosD(A, sinA, cosA);
+        n.DeltaPsi += (t.Psi0 + 0.1L * t.Psi1 * T) * sinA;
+        n.DeltaEps += (t.Eps0 + 0.1L * t.Eps1 * T) * cosA;
     }
     return n;
 }
@@ -452,8 +487,10 @@ TAstroPosition MoonPosition(TDateTime date, TAstroCache* cache) {
     Extended sl = 0.0L, sr = 0.0L, sb = 0.0L;
     for (const TMoonLRTerm& t : MoonLRTerms) {
         const Extended A = t.Arg[0] * D + t.Arg[1] * M + t.Arg[2] * Mp + t.Arg[3] * F;
-        Extended l = t.SigmaL * SinD(A);
-        Extended r = t.SigmaR * CosD(A);
+        Extended sinA, cosA;
+        SinCosD(A, sinA, cosA);
+        Extended l = t.SigmaL * sinA;
+        Extended r = t.SigmaR * cosA;
         const int m = t.Arg[1] < 0 ? -t.Arg[1] : t.Arg[1];
         if (m == 1) { l *= E; r *= E; }
         else if (m == 2) { l *= E2; r *= E2; }
@@ -462,7 +499,7 @@ TAstroPosition MoonPosition(TDateTime date, TAstroCache* cache) {
     }
     for (const TMoonBTerm& t : MoonBTerms) {
         const Extended A = t.Arg[0] * D + t.Arg[1] * M + t.Arg[2] * Mp + t.Arg[3] * F;
-        Extended b = t.SigmaB * SinD(A);
+        Extended b = t.SigmaB * SinDI(A);
         const int m = t.Arg[1] < 0 ? -t.Arg[1] : t.Arg[1];
         if (m == 1) b *= E;
         else if (m == 2) b *= E2;
@@ -506,7 +543,9 @@ Extended PhaseAngle(TDateTime date, TAstroCache* cache) {
     const TAstroPosition Mo = MoonPosition(date, cache);
     const Extended psi = ArcCosR(CosD(Mo.Latitude) * CosD(Mo.Longitude - S.Longitude));
     const Extended R = S.Distance, Delta = Mo.Distance;
-    Extended i = std::atan(R * std::sin(psi) / (Delta - R * std::cos(psi)));
+    Extended sinPsi, cosPsi;
+    FSinCos(psi, sinPsi, cosPsi);
+    Extended i = FArcTan(R * sinPsi / (Delta - R * cosPsi));
     if (i < 0.0L) i = i * RadToDeg + 180.0L;
     else i = i * RadToDeg;
     return PutIn360(Mo.Longitude - S.Longitude) > 180.0L ? -i : i;
