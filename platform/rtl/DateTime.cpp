@@ -249,6 +249,13 @@ void formatInto(std::string& out, const std::string& f, const Parts& p, int dept
                 break;
             }
             case 'C': {
+                // The date, then the time unless it is midnight; a bare time (day number
+                // below 1, which is no date) shows the time only.
+                if (p.year == 0) {
+                    formatInto(out, fs.LongTimeFormat, p, depth + 1);
+                    ++i;
+                    break;
+                }
                 formatInto(out, fs.ShortDateFormat, p, depth + 1);
                 if (p.hasTime) {
                     out += ' ';
@@ -306,7 +313,7 @@ std::string FormatDateTime(const std::string& format, TDateTime dt) {
     DecodeDate(dt, p.year, p.month, p.day);
     DecodeTime(dt, p.hour, p.minute, p.second, p.msec);
     p.dow = DayOfWeek(dt);
-    p.hasTime = p.hour != 0 || p.minute != 0 || p.second != 0 || p.msec != 0;
+    p.hasTime = p.hour != 0 || p.minute != 0 || p.second != 0;
     std::string out;
     formatInto(out, format.empty() ? std::string("c") : format, p, 0);
     return out;

@@ -70,6 +70,18 @@ void ResetFormatSettings();
 // ---- Numbers ----------------------------------------------------------------
 enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 
+// precision: significant digits (1..18); the value is rounded exactly, an exact tie away
+// from zero. NaN gives "NAN", infinities "INF" and "-INF"; a result that rounds to zero
+// has no minus sign.
+//  ffGeneral  shortest form, trailing zeros dropped: "1234,5"; scientific when the
+//             decimal exponent is >= precision or < -4: "1,5E10", "1,5E-5" (digits =
+//             minimum exponent digits 0..4, no '+').
+//  ffExponent precision digits in all, signed exponent of at least `digits` (0..4)
+//             digits: "1,2345678E+003".
+//  ffFixed    `digits` decimals (0..18): "1234,57"; ffNumber adds thousands separators:
+//             "1.234,57"; ffCurrency also places CurrencyString after CurrencyFormat or
+//             NegCurrFormat: "1.234,57 €", "-1.234,57 €". When the integer part needs more
+//             digits than the precision, these three give the ffGeneral scientific form.
 std::string FloatToStrF(Extended value, TFloatFormat format, int precision, int digits);
 std::string FloatToStr(Extended value);  // ffGeneral, precision 15, digits 0
 std::string IntToStr(int64_t value);
@@ -97,6 +109,8 @@ TDateTime EncodeTime(int hour, int min, int sec, int msec);
 bool TryEncodeDate(int year, int month, int day, TDateTime& result);
 // A day number of 0 or less (or not finite) decodes to 0, 0, 0.
 void DecodeDate(TDateTime date, int& year, int& month, int& day);
+// The fraction is rounded to the nearest millisecond and stays inside its day (at most
+// 23:59:59.999); negative values use the absolute fraction, non-finite ones give 0.
 void DecodeTime(TDateTime time, int& hour, int& min, int& sec, int& msec);
 int DayOfWeek(TDateTime date);  // 1 = Sunday .. 7 = Saturday
 bool IsLeapYearRtl(int year);
@@ -108,7 +122,7 @@ TDateTime Time();  // time of day only
 std::string FormatDateTime(const std::string& format, TDateTime dt);
 std::string DateToStr(TDateTime d);   // ShortDateFormat
 std::string TimeToStr(TDateTime t);   // LongTimeFormat
-std::string DateTimeToStr(TDateTime dt);
+std::string DateTimeToStr(TDateTime dt);  // "c": date, plus LongTimeFormat unless 0:00:00
 
 // ---- Files ------------------------------------------------------------------
 bool FileExists(const std::string& fileName);  // true for an existing regular file

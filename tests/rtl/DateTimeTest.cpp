@@ -142,6 +142,8 @@ TEST_F(DateTimeTest, FormatPatterns) {
         {"dddddd", dt, "Montag, 24. Dezember 2001"},
         {"c", dt, "24.12.2001 09:05:03"},
         {"c", EncodeDate(2001, 12, 24), "24.12.2001"},
+        {"c", EncodeDate(2001, 12, 24) + EncodeTime(0, 0, 0, 500), "24.12.2001"},  // whole seconds count
+        {"c", EncodeTime(13, 14, 15, 0), "13:14:15"},                              // a time without date
         {"yyyy/mm/dd", dt, "2001.12.24"},
         {"'Uhr' hh \"d\"", dt, "Uhr 09 d"},
         {"zzz z", dt, "007 7"},
