@@ -48,7 +48,8 @@ constexpr TColor clBtnText = sysColor(18);
 constexpr TColor clInactiveCaptionText = sysColor(19);
 constexpr TColor clBtnHighlight = sysColor(20);
 
-// Resolves system colours with the current scheme; plain colours keep their low 24 bits.
+// Resolves system colours with the current scheme (an unknown index gives black);
+// plain colours keep their low 24 bits, so clNone resolves to 0x00FFFFFF.
 TColor ColorToRGB(TColor color);
 // Changes one entry of the system colour scheme (tests; a theme change).
 void SetSysColor(int index, TColor rgb);

@@ -4,6 +4,20 @@
 // Coordinates are logical pixels. Rectangles are right and bottom exclusive.
 // Lines leave out their end point. Ellipses, arcs, pies and chords fit the box
 // (l, t, r, b) the same way Rectangle does: columns l..r-1, rows t..b-1.
+//
+// Shape rules (Rectangle, RoundRect, Ellipse, Arc, Pie, Chord):
+// - An inverted box is normalised (FillRect and FrameRect draw nothing for one).
+// - A pixel belongs to an ellipse when its centre lies inside the ellipse
+//   inscribed in [l, r) x [t, b); a one-pixel outline is the set of its pixels
+//   with a 4-neighbour outside, the brush covers the rest.
+// - A pen of width w > 1 is centred on the box: the outline's outer edge is the
+//   box inflated by w / 2 on every side, w pixels thick.
+// - With an invisible pen the brush covers the shape of l..r-2 x t..b-2.
+// - The pen mode applies to the brush of these shapes and of Polygon too; where
+//   a polygon's outline covers its fill, a non-copy mode meets those pixels twice.
+// - Arc pixels are the outline pixels whose centres lie in the counter-clockwise
+//   sweep (as seen on screen) from the radial through p3 to the radial through
+//   p4, both radials included.
 #include <cstdint>
 #include <vector>
 #include "rtl/Types.h"
@@ -87,11 +101,15 @@ void Polyline(Image& img, const Clip& clip, const std::vector<TPoint>& pts, cons
 // True when (x, y) lies in the pixels Ellipse(r) fills (outline included).
 bool PtInEllipse(const TRect& r, int x, int y);
 
-// Copies src rectangle `from` into dst rectangle `to` (scaled by nearest pixel when sizes differ).
+// Copies src rectangle `from` into dst rectangle `to` (scaled by nearest pixel when sizes differ:
+// each destination pixel takes the source pixel under its centre; boxes running in opposite
+// directions mirror). Source pixels outside src leave dst unchanged; src may be dst.
 void CopyRect(Image& dst, const Clip& clip, const TRect& to, const Image& src, const TRect& from);
-// Draws src with its top-left at (x, y); transparent source pixels leave dst as it is.
+// Draws src with its top-left at (x, y); transparent source pixels leave dst as it is
+// (partly transparent ones are blended over it).
 void Draw(Image& dst, const Clip& clip, int x, int y, const Image& src);
-// Like CopyRect, but source pixels of colour `transparent` become the brush colour.
+// Like CopyRect, but source pixels of colour `transparent` become the brush colour
+// (compared on the RGB bits only; a fully transparent source pixel counts as black).
 void BrushCopy(Image& dst, const Clip& clip, const TRect& to, const Image& src, const TRect& from,
                uint32_t transparent, uint32_t brush);
 

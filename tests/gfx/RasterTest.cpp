@@ -286,6 +286,25 @@ TEST(RasterEllipse, SevenBySevenCircle) {
                             }));
 }
 
+TEST(RasterEllipse, WidePenCentredOnTheOutline) {
+    // Width 3 on box (2, 2, 7, 7): the outer edge is the 7x7 circle of box
+    // (1, 1, 8, 8); the inner shape is box (3, 3, 6, 6), all nine pixels (corners
+    // at X² + Y² = 8 <= 9), whose inside is its centre pixel alone.
+    Image img(9, 9);
+    Ellipse(img, Clip{}, Rect(2, 2, 7, 7), Pen(3), Brush());
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                ".........",
+                                "...###...",
+                                "..#####..",
+                                ".#######.",
+                                ".###o###.",
+                                ".#######.",
+                                "..#####..",
+                                "...###...",
+                                ".........",
+                            }));
+}
+
 TEST(RasterEllipse, InvertedBoxIsNormalised) {
     Image a(5, 5), b(5, 5);
     Ellipse(a, Clip{}, Rect(0, 0, 5, 5), Pen(), Brush());
