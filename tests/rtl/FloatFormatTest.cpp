@@ -69,6 +69,9 @@ TEST_F(FloatFormatTest, Table) {
         {2.5, FF::ffFixed, 15, 0, "3"},
         {-2.5, FF::ffFixed, 15, 0, "-3"},
         {0.5, FF::ffFixed, 15, 0, "1"},
+        {2.675, FF::ffFixed, 15, 2, "2,67"},  // the double lies just below 2.675: no tie
+        {1.005, FF::ffFixed, 15, 2, "1,00"},
+        {1.005L, FF::ffFixed, 15, 2, "1,00"},
         {-0.001L, FF::ffFixed, 15, 2, "0,00"},  // rounds to zero: no sign
         {1234567, FF::ffFixed, 7, 0, "1234567"},
         {123456.789L, FF::ffFixed, 4, 2, "1,235E5"},
