@@ -154,18 +154,25 @@ void TIniList::WriteString(const std::string& section, const std::string& key, c
 }
 
 void TIniList::DeleteKey(const std::string& section, const std::string& key) {
-    int k = FindKeyInSection(section, key);
+    int h = FindSection(section);
+    if (h < 0) return;
+    int k = FindKey(h, key);
     if (k < 0) return;
     DoChanging();
     lines_->Delete(k);
     DoKeyChange();
-    if (KeyCount(section) == 0) EraseSection(section);
+    // The header has not moved: the deleted line lay below it.
+    if (KeyCountAt(h) == 0) EraseSectionAt(h);
     DoChange();
 }
 
 void TIniList::EraseSection(const std::string& section) {
     int h = FindSection(section);
     if (h < 0) return;
+    EraseSectionAt(h);
+}
+
+void TIniList::EraseSectionAt(int h) {
     if (h > 0) {
         std::size_t first, last;
         trimmedBounds(lines_->Lines()[static_cast<std::size_t>(h - 1)], first, last);
@@ -210,7 +217,10 @@ int TIniList::SectionCount() const {
 
 int TIniList::KeyCount(const std::string& section) const {
     int h = FindSection(section);
-    if (h < 0) return 0;
+    return h < 0 ? 0 : KeyCountAt(h);
+}
+
+int TIniList::KeyCountAt(int h) const {
     const auto& lines = lines_->Lines();
     int end = BodyEnd(h);
     int count = 0;

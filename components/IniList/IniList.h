@@ -86,6 +86,9 @@ protected:
 private:
     // Index one past the last line of the body that follows line headerIndex.
     int BodyEnd(int headerIndex) const;
+    int KeyCountAt(int headerIndex) const;
+    // EraseSection for the header at headerIndex, with its events.
+    void EraseSectionAt(int headerIndex);
     bool NamesEqual(const char* a, std::size_t alen, const std::string& b) const;
     void ApplyTitle();
 
