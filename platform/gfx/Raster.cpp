@@ -667,9 +667,11 @@ void Polygon(Image& img, const Clip& clip, const std::vector<TPoint>& pts, const
     const std::size_t n = pts.size();
     if (brush.visible && n >= 3) {
         int64_t ymin = pts[0].Y, ymax = pts[0].Y;
+        bool small = true;  // all coordinates within +-2^20: 64-bit crossings
         for (const TPoint& p : pts) {
             ymin = std::min<int64_t>(ymin, p.Y);
             ymax = std::max<int64_t>(ymax, p.Y);
+            small = small && std::abs(int64_t{p.X}) < (1 << 20) && std::abs(int64_t{p.Y}) < (1 << 20);
         }
         std::vector<int64_t> xs;
         xs.reserve(n);
@@ -686,6 +688,13 @@ void Polygon(Image& img, const Clip& clip, const std::vector<TPoint>& pts, const
                 const TPoint& b = p.Y < q.Y ? q : p;
                 if (y < a.Y || y >= b.Y) continue;
                 // 2*xc - 1 = 2*ax - 1 + (2y + 1 - 2ay) * (bx - ax) / (by - ay)
+                if (small) {
+                    const int64_t dy = int64_t{b.Y} - a.Y;
+                    const int64_t num = (2 * int64_t{a.X} - 1) * dy + (2 * y + 1 - 2 * int64_t{a.Y}) * (int64_t{b.X} - a.X);
+                    const int64_t start = -FloorDiv(-num, 2 * dy);  // ceil
+                    xs.push_back(std::clamp<int64_t>(start, win.x0 - 1, win.x1 + 2));
+                    continue;
+                }
                 const i128 dy = static_cast<i128>(b.Y) - a.Y;
                 const i128 num = (static_cast<i128>(2) * a.X - 1) * dy +
                                  (static_cast<i128>(2) * y + 1 - static_cast<i128>(2) * a.Y) * (static_cast<i128>(b.X) - a.X);
