@@ -359,6 +359,7 @@ public:
 protected:
     friend class TControl;
     friend class QtBridge;
+    friend struct QtControlAccess;
     // For the ordinary controls: the control takes ownership of `widget`.
     TWinControl(TComponent* owner, QWidget* widget);
 

@@ -62,6 +62,8 @@ public:
     // Shows the form modally until ModalResult is set or it closes.
     TModalResult ShowModal();
     void BringToFront();
+    // Also places the window (Width/Height are the client size).
+    void SetBounds(int left, int top, int width, int height) override;
 
     // Stored-form replay: creates T with this form as owner, in the loading
     // state, with name, parent and bounds set.
@@ -98,6 +100,7 @@ public:
 
 protected:
     friend class QtBridge;
+    friend struct QtControlAccess;
     void CMTextChanged() override;
     bool CMDialogChar(char key, TShiftState shift) override;
     // The window is closing (from Close() or the desktop); false keeps it open.
@@ -149,8 +152,6 @@ public:
     void ShowException(const std::string& message);
     const std::string& Title() const;
     void SetTitle(const std::string& title) { title_ = title; }
-    // Destroys every owned form now (before the QApplication goes away).
-    void DestroyComponents();
 
     // Called instead of the error box (tests); empty restores the box.
     std::function<void(const std::string& message)> OnException;

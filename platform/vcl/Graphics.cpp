@@ -1,0 +1,815 @@
+// Fonts, pens, brushes, the canvas and bitmaps.
+#include "vcl/Graphics.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include "rtl/SysUtils.h"
+
+namespace vcl {
+
+// ---- Font ------------------------------------------------------------------------
+std::string MapFontFamily(const std::string& name) {
+    std::string n = rtl::LowerCase(name);
+    if (n == "ms sans serif" || n == "small fonts" || n == "arial" || n == "helvetica" ||
+        n == "ms shell dlg" || n == "system" || n.empty())
+        return "Liberation Sans";
+    if (n == "times new roman" || n == "times" || n == "ms serif")
+        return "Liberation Serif";
+    if (n == "courier new" || n == "courier" || n == "fixedsys" || n == "terminal")
+        return "Liberation Mono";
+    return name;
+}
+
+TFont::TFont() = default;
+
+void TFont::Changed() { if (OnChange) OnChange(this); }
+
+void TFont::SetName(const std::string& name) {
+    if (name == name_) return;
+    name_ = name;
+    Changed();
+}
+
+void TFont::SetHeight(int height) {
+    if (height == height_) return;
+    height_ = height;
+    Changed();
+}
+
+int TFont::Size() const {
+    // -Height * 72 / 96, rounded half away from zero (the classic MulDiv).
+    long v = -static_cast<long>(height_) * 72;
+    long q = (std::labs(v) * 2 + PixelsPerInch) / (2 * PixelsPerInch);
+    return static_cast<int>(v < 0 ? -q : q);
+}
+
+void TFont::SetSize(int points) {
+    long v = -static_cast<long>(points) * PixelsPerInch;
+    long q = (std::labs(v) * 2 + 72) / (2 * 72);
+    SetHeight(static_cast<int>(v < 0 ? -q : q));
+}
+
+void TFont::SetColor(TColor color) {
+    if (color == color_) return;
+    color_ = color;
+    Changed();
+}
+
+void TFont::SetStyle(TFontStyles style) {
+    if (style == style_) return;
+    style_ = style;
+    Changed();
+}
+
+void TFont::SetPitch(TFontPitch pitch) {
+    if (pitch == pitch_) return;
+    pitch_ = pitch;
+    Changed();
+}
+
+void TFont::Assign(TPersistent* source) {
+    if (auto* f = dynamic_cast<TFont*>(source)) {
+        if (f == this) return;
+        if (f->name_ == name_ && f->height_ == height_ && f->color_ == color_ && f->style_ == style_ &&
+            f->pitch_ == pitch_)
+            return;
+        name_ = f->name_;
+        height_ = f->height_;
+        color_ = f->color_;
+        style_ = f->style_;
+        pitch_ = f->pitch_;
+        Changed();
+        return;
+    }
+    TPersistent::Assign(source);
+}
+
+QFont TFont::ToQFont() const {
+    QFont f(QString::fromStdString(MapFontFamily(name_)));
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    f.setHintingPreference(QFont::PreferFullHinting);
+    f.setKerning(false);
+    f.setBold(style_.Contains(TFontStyle::fsBold));
+    f.setItalic(style_.Contains(TFontStyle::fsItalic));
+    f.setUnderline(style_.Contains(TFontStyle::fsUnderline));
+    f.setStrikeOut(style_.Contains(TFontStyle::fsStrikeOut));
+    if (pitch_ == TFontPitch::fpFixed) f.setFixedPitch(true);
+    int h = height_;
+    if (h == 0) h = -11;
+    if (h < 0) {
+        f.setPixelSize(std::clamp(-h, 1, 2000));
+    } else {
+        // A positive height is the cell height (ascent + descent).
+        int px = std::clamp(h, 1, 2000);
+        f.setPixelSize(px);
+        QFontMetrics fm(f);
+        if (fm.height() > 0 && fm.height() != px)
+            f.setPixelSize(std::max(1, static_cast<int>(std::lround(double(px) * px / fm.height()))));
+    }
+    return f;
+}
+
+// ---- Pen and brush ------------------------------------------------------------------
+void TPen::SetColor(TColor color) {
+    if (color == color_) return;
+    color_ = color;
+    Changed();
+}
+void TPen::SetWidth(int width) {
+    width = std::max(1, width);
+    if (width == width_) return;
+    width_ = width;
+    Changed();
+}
+void TPen::SetStyle(TPenStyle style) {
+    if (style == style_) return;
+    style_ = style;
+    Changed();
+}
+void TPen::SetMode(TPenMode mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    Changed();
+}
+void TPen::Assign(TPersistent* source) {
+    if (auto* p = dynamic_cast<TPen*>(source)) {
+        if (p == this) return;
+        color_ = p->color_;
+        width_ = p->width_;
+        style_ = p->style_;
+        mode_ = p->mode_;
+        Changed();
+        return;
+    }
+    TPersistent::Assign(source);
+}
+
+gfx::PenSpec TPen::Spec() const {
+    gfx::PenSpec s;
+    s.visible = style_ != TPenStyle::psClear;
+    s.px = gfx::ToPixel(color_);
+    s.width = width_;
+    switch (mode_) {
+    case TPenMode::pmXor: case TPenMode::pmNotXor: s.mode = gfx::PenMode::Xor; break;
+    case TPenMode::pmNot: s.mode = gfx::PenMode::Not; break;
+    case TPenMode::pmMerge: case TPenMode::pmMergePenNot: case TPenMode::pmMergeNotPen: s.mode = gfx::PenMode::Merge; break;
+    case TPenMode::pmMask: case TPenMode::pmMaskPenNot: case TPenMode::pmMaskNotPen: s.mode = gfx::PenMode::Mask; break;
+    case TPenMode::pmBlack: s.px = 0xFF000000u; break;
+    case TPenMode::pmWhite: s.px = 0xFFFFFFFFu; break;
+    case TPenMode::pmNop: s.visible = false; break;
+    case TPenMode::pmNotCopy: s.px = 0xFF000000u | (~s.px & 0x00FFFFFFu); break;
+    default: break;
+    }
+    return s;
+}
+
+void TBrush::SetColor(TColor color) {
+    if (color == color_ && style_ != TBrushStyle::bsClear) return;
+    color_ = color;
+    if (style_ == TBrushStyle::bsClear) style_ = TBrushStyle::bsSolid;
+    Changed();
+}
+void TBrush::SetStyle(TBrushStyle style) {
+    if (style == style_) return;
+    style_ = style;
+    Changed();
+}
+void TBrush::Assign(TPersistent* source) {
+    if (auto* b = dynamic_cast<TBrush*>(source)) {
+        if (b == this) return;
+        color_ = b->color_;
+        style_ = b->style_;
+        Changed();
+        return;
+    }
+    TPersistent::Assign(source);
+}
+gfx::BrushSpec TBrush::Spec() const {
+    gfx::BrushSpec s;
+    s.visible = style_ != TBrushStyle::bsClear;
+    s.px = gfx::ToPixel(color_);
+    return s;
+}
+
+// ---- Accelerators ---------------------------------------------------------------------
+std::string StripAccelChars(const std::string& text, int* underlineIndex) {
+    std::string out;
+    int underline = -1;
+    int chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') {
+                out += '&';
+                ++chars;
+                ++i;
+                continue;
+            }
+            if (i + 1 < text.size() && underline < 0) underline = chars;
+            continue;
+        }
+        out += c;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
+    }
+    if (underlineIndex) *underlineIndex = underline;
+    return out;
+}
+
+char GetAccelChar(const std::string& caption) {
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (i + 1 >= caption.size()) return 0;
+        if (caption[i + 1] == '&') { ++i; continue; }
+        return caption[i + 1];
+    }
+    return 0;
+}
+
+static char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsAccel(char key, const std::string& caption) {
+    char a = GetAccelChar(caption);
+    return a != 0 && key != 0 && upperAscii(a) == upperAscii(key);
+}
+
+// ---- Canvas text engine ------------------------------------------------------------
+struct TCanvas::TextEngine {
+    // Cached Qt font for the canvas font's current state.
+    std::string name;
+    int height = 0;
+    TFontStyles style;
+    TFontPitch pitch = TFontPitch::fpDefault;
+    bool valid = false;
+    QFont font;
+    std::unique_ptr<QFontMetrics> fm;
+
+    void sync(const TFont& f) {
+        if (valid && name == f.Name() && height == f.Height() && style == f.Style() && pitch == f.Pitch()) return;
+        name = f.Name();
+        height = f.Height();
+        style = f.Style();
+        pitch = f.Pitch();
+        font = f.ToQFont();
+        fm = std::make_unique<QFontMetrics>(font);
+        valid = true;
+    }
+};
+
+TCanvas::TCanvas() = default;
+TCanvas::TCanvas(gfx::Image* target) : target_(target) {}
+TCanvas::~TCanvas() = default;
+
+TCanvas::TextEngine& TCanvas::text() {
+    if (!text_) text_ = std::make_unique<TextEngine>();
+    text_->sync(font_);
+    return *text_;
+}
+
+void TCanvas::SetTarget(gfx::Image* target) { target_ = target; }
+
+void TCanvas::changed() { if (OnChange) OnChange(this); }
+gfx::PenSpec TCanvas::penSpec() const { return pen_.Spec(); }
+uint32_t TCanvas::brushPx() const { return gfx::ToPixel(brush_.Color()); }
+
+void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
+
+void TCanvas::LineTo(int x, int y) {
+    if (target_) gfx::Line(*target_, clip_, penPos_.X, penPos_.Y, x, y, penSpec());
+    penPos_ = {x, y};
+    changed();
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    if (!target_) return;
+    gfx::Rectangle(*target_, clip_, rtl::Rect(x1, y1, x2, y2), penSpec(), brush_.Spec());
+    changed();
+}
+
+void TCanvas::FillRect(const TRect& r) {
+    if (!target_ || brush_.Style() == TBrushStyle::bsClear) return;
+    gfx::FillRect(*target_, clip_, r, brushPx());
+    changed();
+}
+
+void TCanvas::FrameRect(const TRect& r) {
+    if (!target_ || brush_.Style() == TBrushStyle::bsClear) return;
+    gfx::FrameRect(*target_, clip_, r, brushPx());
+    changed();
+}
+
+void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
+    if (!target_) return;
+    gfx::RoundRect(*target_, clip_, rtl::Rect(x1, y1, x2, y2), x3, y3, penSpec(), brush_.Spec());
+    changed();
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    if (!target_) return;
+    gfx::Ellipse(*target_, clip_, rtl::Rect(x1, y1, x2, y2), penSpec(), brush_.Spec());
+    changed();
+}
+
+void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    if (!target_) return;
+    gfx::Arc(*target_, clip_, rtl::Rect(x1, y1, x2, y2), {x3, y3}, {x4, y4}, penSpec());
+    changed();
+}
+
+void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    if (!target_) return;
+    gfx::Pie(*target_, clip_, rtl::Rect(x1, y1, x2, y2), {x3, y3}, {x4, y4}, penSpec(), brush_.Spec());
+    changed();
+}
+
+void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    if (!target_) return;
+    gfx::Chord(*target_, clip_, rtl::Rect(x1, y1, x2, y2), {x3, y3}, {x4, y4}, penSpec(), brush_.Spec());
+    changed();
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& points) {
+    if (!target_ || points.empty()) return;
+    gfx::Polygon(*target_, clip_, points, penSpec(), brush_.Spec());
+    changed();
+}
+
+void TCanvas::Polyline(const std::vector<TPoint>& points) {
+    if (!target_ || points.empty()) return;
+    gfx::Polyline(*target_, clip_, points, penSpec());
+    penPos_ = points.back();
+    changed();
+}
+
+TColor TCanvas::Pixels(int x, int y) const {
+    if (!target_ || !target_->Contains(x, y)) return -1;
+    return gfx::FromPixel(target_->Pixel(x, y));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+    if (!target_) return;
+    gfx::Plot(*target_, clip_, x, y, gfx::ToPixel(color));
+    changed();
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
+    if (!target_ || !source || !source->target_) return;
+    if (source->target_ == target_) {
+        gfx::Image copy = *source->target_;
+        gfx::CopyRect(*target_, clip_, dest, copy, sourceRect);
+    } else {
+        gfx::CopyRect(*target_, clip_, dest, *source->target_, sourceRect);
+    }
+    changed();
+}
+
+namespace {
+// The bitmap's pixels with the transparent colour made transparent.
+gfx::Image maskedImage(const TBitmap& bmp, TColor transparent) {
+    gfx::Image img = bmp.Image();
+    uint32_t key = gfx::ToPixel(transparent) & 0x00FFFFFFu;
+    for (int y = 0; y < img.Height(); ++y) {
+        uint32_t* row = img.Row(y);
+        for (int x = 0; x < img.Width(); ++x)
+            if ((row[x] >> 24) == 0xFF && (row[x] & 0x00FFFFFFu) == key) row[x] = 0;
+    }
+    return img;
+}
+}  // namespace
+
+void TCanvas::Draw(int x, int y, TBitmap* bitmap) {
+    if (!target_ || !bitmap || bitmap->Empty()) return;
+    if (bitmap->Transparent())
+        gfx::Draw(*target_, clip_, x, y, maskedImage(*bitmap, bitmap->TransparentColor()));
+    else
+        gfx::Draw(*target_, clip_, x, y, bitmap->Image());
+    changed();
+}
+
+void TCanvas::StretchDraw(const TRect& dest, TBitmap* bitmap) {
+    if (!target_ || !bitmap || bitmap->Empty()) return;
+    gfx::CopyRect(*target_, clip_, dest, bitmap->Image(), rtl::Rect(0, 0, bitmap->Width(), bitmap->Height()));
+    changed();
+}
+
+void TCanvas::BrushCopy(const TRect& dest, TBitmap* bitmap, const TRect& sourceRect, TColor transparentColor) {
+    if (!target_ || !bitmap || bitmap->Empty()) return;
+    if (brush_.Style() == TBrushStyle::bsClear) {
+        // No brush: the transparent pixels leave the target as it is.
+        gfx::Image masked = maskedImage(*bitmap, transparentColor);
+        gfx::Image part(std::max(0, sourceRect.Width()), std::max(0, sourceRect.Height()));
+        gfx::CopyRect(part, gfx::Clip{}, rtl::Rect(0, 0, part.Width(), part.Height()), masked, sourceRect);
+        if (dest.Width() == part.Width() && dest.Height() == part.Height()) {
+            gfx::Draw(*target_, clip_, dest.Left, dest.Top, part);
+        } else {
+            gfx::Image scaled(std::max(0, dest.Width()), std::max(0, dest.Height()));
+            gfx::CopyRect(scaled, gfx::Clip{}, rtl::Rect(0, 0, scaled.Width(), scaled.Height()), part,
+                          rtl::Rect(0, 0, part.Width(), part.Height()));
+            gfx::Draw(*target_, clip_, dest.Left, dest.Top, scaled);
+        }
+    } else {
+        gfx::BrushCopy(*target_, clip_, dest, bitmap->Image(), sourceRect, gfx::ToPixel(transparentColor), brushPx());
+    }
+    changed();
+}
+
+void TCanvas::SetClipRect(const TRect& r) {
+    clip_.hasRect = true;
+    clip_.rect = r;
+}
+
+void TCanvas::SetClipEllipse(const TRect& r) {
+    clip_.hasEllipse = true;
+    clip_.ellipse = r;
+}
+
+void TCanvas::ClearClip() { clip_ = gfx::Clip{}; }
+
+TRect TCanvas::ClipRect() const {
+    TRect full = rtl::Rect(0, 0, target_ ? target_->Width() : 0, target_ ? target_->Height() : 0);
+    TRect r = full;
+    if (clip_.hasRect) {
+        r.Left = std::max(r.Left, clip_.rect.Left);
+        r.Top = std::max(r.Top, clip_.rect.Top);
+        r.Right = std::min(r.Right, clip_.rect.Right);
+        r.Bottom = std::min(r.Bottom, clip_.rect.Bottom);
+    }
+    if (clip_.hasEllipse) {
+        r.Left = std::max(r.Left, clip_.ellipse.Left);
+        r.Top = std::max(r.Top, clip_.ellipse.Top);
+        r.Right = std::min(r.Right, clip_.ellipse.Right);
+        r.Bottom = std::min(r.Bottom, clip_.ellipse.Bottom);
+    }
+    if (r.Right < r.Left) r.Right = r.Left;
+    if (r.Bottom < r.Top) r.Bottom = r.Top;
+    return r;
+}
+
+// ---- Text ------------------------------------------------------------------------------
+namespace {
+
+struct Piece {
+    QString text;
+    int underline = -1;  // index in text, -1 none
+};
+
+// Width of a line; with tabs expanded, tabs go to the next multiple of `tab`.
+int lineWidth(const QFontMetrics& fm, const QString& s, int tab) {
+    if (tab <= 0 || !s.contains(QLatin1Char('\t'))) return fm.horizontalAdvance(s);
+    int x = 0;
+    const QStringList parts = s.split(QLatin1Char('\t'));
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i > 0) x = (x / tab + 1) * tab;
+        x += fm.horizontalAdvance(parts[i]);
+    }
+    return x;
+}
+
+// Draws one line into the target at (x, y) (top-left), through the clip.
+void drawLine(gfx::Image& img, const gfx::Clip& clip, const QFont& font, const QFontMetrics& fm, int x, int y,
+              const Piece& line, int tab, uint32_t px) {
+    if (line.text.isEmpty()) return;
+    int w = lineWidth(fm, line.text, tab);
+    int h = fm.height();
+    int pad = std::max(4, fm.height());
+    int sw = w + 2 * pad, sh = h + 2 * pad;
+    if (sw <= 0 || sh <= 0 || sw > 32768 || sh > 32768) return;
+    // Skip lines entirely outside the image.
+    if (x + w + pad < 0 || y + h + pad < 0 || x - pad >= img.Width() || y - pad >= img.Height()) return;
+    QImage scratch(sw, sh, QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(0);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setFont(font);
+        p.setPen(QColor(0, 0, 0));
+        int base = pad + fm.ascent();
+        int cx = pad;
+        int underlineX = -1, underlineW = 0;
+        if (tab > 0 && line.text.contains(QLatin1Char('\t'))) {
+            const QStringList parts = line.text.split(QLatin1Char('\t'));
+            int idx = 0;
+            int rel = 0;
+            for (int i = 0; i < parts.size(); ++i) {
+                if (i > 0) { rel = (rel / tab + 1) * tab; ++idx; }
+                if (line.underline >= idx && line.underline < idx + parts[i].size()) {
+                    underlineX = pad + rel + fm.horizontalAdvance(parts[i].left(line.underline - idx));
+                    underlineW = fm.horizontalAdvance(parts[i].at(line.underline - idx));
+                }
+                p.drawText(pad + rel, base, parts[i]);
+                rel += fm.horizontalAdvance(parts[i]);
+                idx += parts[i].size();
+            }
+        } else {
+            p.drawText(cx, base, line.text);
+            if (line.underline >= 0 && line.underline < line.text.size()) {
+                underlineX = pad + fm.horizontalAdvance(line.text.left(line.underline));
+                underlineW = fm.horizontalAdvance(line.text.at(line.underline));
+            }
+        }
+        p.end();
+        if (underlineX >= 0 && underlineW > 0) {
+            int uy = base + std::max(1, fm.underlinePos());
+            if (uy >= 0 && uy < sh)
+                for (int i = 0; i < underlineW && underlineX + i < sw; ++i)
+                    scratch.setPixel(underlineX + i, uy, 0xFF000000u);
+        }
+    }
+    for (int sy = 0; sy < sh; ++sy) {
+        int ty = y - pad + sy;
+        if (ty < 0 || ty >= img.Height()) continue;
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(scratch.constScanLine(sy));
+        for (int sx = 0; sx < sw; ++sx) {
+            if ((row[sx] >> 24) < 0x80) continue;
+            gfx::Plot(img, clip, x - pad + sx, ty, px);
+        }
+    }
+}
+
+// Splits text into logical lines (CR LF, LF, CR) unless single line.
+std::vector<QString> splitLines(const QString& s, bool single) {
+    std::vector<QString> out;
+    if (single) {
+        QString t = s;
+        t.remove(QLatin1Char('\r'));
+        t.remove(QLatin1Char('\n'));
+        out.push_back(t);
+        return out;
+    }
+    QString cur;
+    for (int i = 0; i < s.size(); ++i) {
+        QChar c = s.at(i);
+        if (c == QLatin1Char('\r')) {
+            out.push_back(cur);
+            cur.clear();
+            if (i + 1 < s.size() && s.at(i + 1) == QLatin1Char('\n')) ++i;
+        } else if (c == QLatin1Char('\n')) {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out.push_back(cur);
+    return out;
+}
+
+// Removes the prefix characters; returns the underline index.
+QString stripPrefix(const QString& s, int& underline) {
+    QString out;
+    underline = -1;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s.at(i) == QLatin1Char('&')) {
+            if (i + 1 < s.size() && s.at(i + 1) == QLatin1Char('&')) {
+                out += QLatin1Char('&');
+                ++i;
+                continue;
+            }
+            if (i + 1 < s.size() && underline < 0) underline = out.size();
+            continue;
+        }
+        out += s.at(i);
+    }
+    return out;
+}
+
+// Greedy word wrap of one logical line at width maxW.
+void wrapLine(const QFontMetrics& fm, const Piece& line, int maxW, int tab, std::vector<Piece>& out) {
+    const QString& s = line.text;
+    if (lineWidth(fm, s, tab) <= maxW || s.isEmpty()) {
+        out.push_back(line);
+        return;
+    }
+    int start = 0;
+    int n = s.size();
+    while (start < n) {
+        // Skip leading blanks of a continuation line.
+        if (start > 0)
+            while (start < n && s.at(start) == QLatin1Char(' ')) ++start;
+        if (start >= n) break;
+        int end = start;      // end of the accepted part (exclusive)
+        int pos = start;
+        bool any = false;
+        while (pos < n) {
+            int wordEnd = pos;
+            while (wordEnd < n && s.at(wordEnd) == QLatin1Char(' ')) ++wordEnd;
+            while (wordEnd < n && s.at(wordEnd) != QLatin1Char(' ')) ++wordEnd;
+            if (lineWidth(fm, s.mid(start, wordEnd - start), tab) > maxW && any) break;
+            end = wordEnd;
+            pos = wordEnd;
+            any = true;
+        }
+        int trimmed = end;
+        while (trimmed > start && s.at(trimmed - 1) == QLatin1Char(' ')) --trimmed;
+        Piece p;
+        p.text = s.mid(start, trimmed - start);
+        if (line.underline >= start && line.underline < end) p.underline = line.underline - start;
+        out.push_back(p);
+        start = end;
+    }
+}
+
+}  // namespace
+
+void TCanvas::TextOut(int x, int y, const std::string& s) {
+    TextEngine& te = text();
+    QString q = QString::fromStdString(s);
+    int w = te.fm->horizontalAdvance(q);
+    if (target_) {
+        if (brush_.Style() != TBrushStyle::bsClear)
+            gfx::FillRect(*target_, clip_, rtl::Rect(x, y, x + w, y + te.fm->height()), brushPx());
+        Piece p;
+        p.text = q;
+        drawLine(*target_, clip_, te.font, *te.fm, x, y, p, 0, gfx::ToPixel(font_.Color()));
+    }
+    penPos_ = {x + w, y};
+    changed();
+}
+
+void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& s) {
+    if (!target_) return;
+    TextEngine& te = text();
+    gfx::Clip saved = clip_;
+    TRect cr = ClipRect();
+    cr.Left = std::max(cr.Left, r.Left);
+    cr.Top = std::max(cr.Top, r.Top);
+    cr.Right = std::min(cr.Right, r.Right);
+    cr.Bottom = std::min(cr.Bottom, r.Bottom);
+    clip_.hasRect = true;
+    clip_.rect = cr;
+    if (brush_.Style() != TBrushStyle::bsClear) gfx::FillRect(*target_, clip_, r, brushPx());
+    Piece p;
+    p.text = QString::fromStdString(s);
+    drawLine(*target_, clip_, te.font, *te.fm, x, y, p, 0, gfx::ToPixel(font_.Color()));
+    clip_ = saved;
+    changed();
+}
+
+int TCanvas::TextWidth(const std::string& s) { return TextExtent(s).cx; }
+int TCanvas::TextHeight(const std::string& s) { return TextExtent(s).cy; }
+
+TSize TCanvas::TextExtent(const std::string& s) {
+    TextEngine& te = text();
+    return {te.fm->horizontalAdvance(QString::fromStdString(s)), te.fm->height()};
+}
+
+int TCanvas::DrawText(const std::string& s, TRect& r, unsigned flags) {
+    TextEngine& te = text();
+    const QFontMetrics& fm = *te.fm;
+    const bool single = (flags & DT_SINGLELINE) != 0;
+    const int tab = (flags & DT_EXPANDTABS) ? 8 * std::max(1, fm.averageCharWidth()) : 0;
+    const int lh = fm.height();
+
+    std::vector<Piece> lines;
+    for (const QString& logical : splitLines(QString::fromStdString(s), single)) {
+        Piece p;
+        if (flags & DT_NOPREFIX) p.text = logical;
+        else p.text = stripPrefix(logical, p.underline);
+        if ((flags & DT_WORDBREAK) && !single) wrapLine(fm, p, r.Width(), tab, lines);
+        else lines.push_back(p);
+    }
+    if (s.empty()) lines.clear();
+
+    int maxW = 0;
+    for (const Piece& p : lines) maxW = std::max(maxW, lineWidth(fm, p.text, tab));
+    const int total = lh * static_cast<int>(lines.size());
+
+    if (flags & DT_CALCRECT) {
+        r.Right = r.Left + maxW;
+        r.Bottom = r.Top + total;
+        return total;
+    }
+    if (!target_) return total;
+
+    int y = r.Top;
+    if (single) {
+        if (flags & DT_VCENTER) y = r.Top + (r.Height() - lh) / 2;
+        else if (flags & DT_BOTTOM) y = r.Bottom - lh;
+    }
+    gfx::Clip saved = clip_;
+    if (!(flags & DT_NOCLIP)) {
+        TRect cr = ClipRect();
+        cr.Left = std::max(cr.Left, r.Left);
+        cr.Top = std::max(cr.Top, r.Top);
+        cr.Right = std::min(cr.Right, r.Right);
+        cr.Bottom = std::min(cr.Bottom, r.Bottom);
+        if (cr.Right < cr.Left) cr.Right = cr.Left;
+        if (cr.Bottom < cr.Top) cr.Bottom = cr.Top;
+        clip_.hasRect = true;
+        clip_.rect = cr;
+    }
+    const uint32_t px = gfx::ToPixel(font_.Color());
+    for (const Piece& p : lines) {
+        int w = lineWidth(fm, p.text, tab);
+        int x = r.Left;
+        if (flags & DT_CENTER) x = r.Left + (r.Width() - w) / 2;
+        else if (flags & DT_RIGHT) x = r.Right - w;
+        if (brush_.Style() != TBrushStyle::bsClear && w > 0)
+            gfx::FillRect(*target_, clip_, rtl::Rect(x, y, x + w, y + lh), brushPx());
+        drawLine(*target_, clip_, te.font, fm, x, y, p, tab, px);
+        y += lh;
+    }
+    clip_ = saved;
+    changed();
+    return total;
+}
+
+// ---- Bitmap ----------------------------------------------------------------------------
+TBitmap::TBitmap() : canvas_(&image_) {}
+
+TBitmap::TBitmap(int width, int height) : canvas_(&image_) { SetSize(width, height); }
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SetSize(int width, int height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (width == image_.Width() && height == image_.Height()) return;
+    gfx::Image next(width, height, 0xFFFFFFFFu);
+    for (int y = 0; y < std::min(height, image_.Height()); ++y)
+        std::memcpy(next.Row(y), image_.Row(y), sizeof(uint32_t) * static_cast<std::size_t>(std::min(width, image_.Width())));
+    image_ = std::move(next);
+    canvas_.SetTarget(&image_);
+    changed();
+}
+
+TColor TBitmap::TransparentColor() const {
+    if (transparentColor_ != clDefault) return transparentColor_;
+    if (Empty()) return clDefault;
+    return gfx::FromPixel(image_.Pixel(0, image_.Height() - 1));
+}
+
+void TBitmap::SetTransparentColor(TColor color) {
+    if (color == transparentColor_) return;
+    transparentColor_ = color;
+    changed();
+}
+
+void TBitmap::SetTransparent(bool transparent) {
+    if (transparent == transparent_) return;
+    transparent_ = transparent;
+    changed();
+}
+
+void TBitmap::Assign(TPersistent* source) {
+    if (!source) {
+        image_ = gfx::Image();
+        canvas_.SetTarget(&image_);
+        changed();
+        return;
+    }
+    if (auto* b = dynamic_cast<TBitmap*>(source)) {
+        if (b == this) return;
+        image_ = b->image_;
+        canvas_.SetTarget(&image_);
+        transparentColor_ = b->transparentColor_;
+        transparent_ = b->transparent_;
+        changed();
+        return;
+    }
+    TPersistent::Assign(source);
+}
+
+void TBitmap::LoadFromQImage(const QImage& src) {
+    QImage img = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    gfx::Image next(img.width(), img.height());
+    for (int y = 0; y < img.height(); ++y)
+        std::memcpy(next.Row(y), img.constScanLine(y), sizeof(uint32_t) * static_cast<std::size_t>(img.width()));
+    image_ = std::move(next);
+    canvas_.SetTarget(&image_);
+    changed();
+}
+
+void TBitmap::LoadFromFile(const std::string& fileName) {
+    QImage img;
+    if (!img.load(QString::fromStdString(fileName)))
+        throw rtl::EFOpenError("Datei '" + fileName + "' kann nicht geöffnet werden");
+    LoadFromQImage(img);
+}
+
+void TBitmap::LoadFromData(const unsigned char* data, std::size_t size) {
+    QImage img;
+    if (!data || size == 0 || size > 0x7FFFFFFF || !img.loadFromData(data, static_cast<int>(size)))
+        throw rtl::EReadError("Ungültiges Bild");
+    LoadFromQImage(img);
+}
+
+QImage TBitmap::ToQImage() const {
+    QImage img(image_.Width(), image_.Height(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image_.Height(); ++y)
+        std::memcpy(img.scanLine(y), image_.Row(y), sizeof(uint32_t) * static_cast<std::size_t>(image_.Width()));
+    return img;
+}
+
+void TBitmap::SaveToFile(const std::string& fileName) const {
+    if (!ToQImage().save(QString::fromStdString(fileName)))
+        throw rtl::EFCreateError("Datei '" + fileName + "' kann nicht erstellt werden");
+}
+
+}  // namespace vcl
