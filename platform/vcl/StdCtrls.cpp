@@ -1,0 +1,834 @@
+#include "vcl/StdCtrls.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyleFactory>
+
+#include <climits>
+
+#include "rtl/SysUtils.h"
+
+namespace vcl {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+std::string ss(const QString& s) { return s.toStdString(); }
+
+// Qt widgets of the ordinary controls use the Fusion style in the classic grey scheme.
+}  // namespace
+
+void ApplyClassicLook(QWidget* w) {
+    static QStyle* fusion = QStyleFactory::create("Fusion");
+    if (fusion) w->setStyle(fusion);
+    QPalette pal = w->palette();
+    auto c = [](TColor col) {
+        TColor rgb = ColorToRGB(col);
+        return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+    };
+    pal.setColor(QPalette::Window, c(clBtnFace));
+    pal.setColor(QPalette::Button, c(clBtnFace));
+    pal.setColor(QPalette::WindowText, c(clWindowText));
+    pal.setColor(QPalette::ButtonText, c(clBtnText));
+    pal.setColor(QPalette::Base, c(clWindow));
+    pal.setColor(QPalette::Text, c(clWindowText));
+    pal.setColor(QPalette::Highlight, c(clHighlight));
+    pal.setColor(QPalette::HighlightedText, c(clHighlightText));
+    pal.setColor(QPalette::Light, c(clBtnHighlight));
+    pal.setColor(QPalette::Dark, c(clBtnShadow));
+    pal.setColor(QPalette::Mid, c(clBtnShadow));
+    pal.setColor(QPalette::Shadow, c(clBlack));
+    pal.setColor(QPalette::Disabled, QPalette::Text, c(clGrayText));
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, c(clGrayText));
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, c(clGrayText));
+    w->setPalette(pal);
+}
+
+namespace {
+
+void classicLook(QWidget* w) { ApplyClassicLook(w); }
+
+// A flag that is set while a block runs (nesting allowed).
+struct Counter {
+    int& n;
+    explicit Counter(int& c) : n(c) { ++n; }
+    ~Counter() { --n; }
+};
+
+struct Flag {
+    bool& f;
+    bool old;
+    explicit Flag(bool& b) : f(b), old(b) { f = true; }
+    ~Flag() { f = old; }
+};
+
+// Calls fn from a Qt callback: exceptions never travel through Qt.
+void guarded(const std::function<void()>& fn) { CallGuarded(fn); }
+
+class QwCheckBox : public QCheckBox {
+public:
+    explicit QwCheckBox(TCheckBox* owner) : owner_(owner) {}
+protected:
+    void nextCheckState() override { guarded([this] { owner_->Toggle(); }); }
+private:
+    TCheckBox* owner_;
+};
+
+// Watches presses on a list's viewport (before the list sees them).
+class PressWatch : public QObject {
+public:
+    PressWatch(QObject* parent, std::function<void(QPoint)> fn) : QObject(parent), fn_(std::move(fn)) {}
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (me->button() == Qt::LeftButton) fn_(me->position().toPoint());
+        }
+        return QObject::eventFilter(o, e);
+    }
+private:
+    std::function<void(QPoint)> fn_;
+};
+
+}  // namespace
+
+// ---- TItemStrings ---------------------------------------------------------------
+const std::string& TItemStrings::Get(int index) const {
+    if (index < 0 || index >= Count())
+        throw rtl::EListError("Listenindex überschreitet das Maximum (" + rtl::IntToStr(index) + ")");
+    return items_[static_cast<std::size_t>(index)];
+}
+
+void TItemStrings::Put(int index, const std::string& s) {
+    if (index < 0 || index >= Count())
+        throw rtl::EListError("Listenindex überschreitet das Maximum (" + rtl::IntToStr(index) + ")");
+    items_[static_cast<std::size_t>(index)] = s;
+    if (sink_) sink_->ItemChanged(index, s);
+    changed();
+}
+
+void TItemStrings::Insert(int index, const std::string& s) {
+    if (index < 0 || index > Count())
+        throw rtl::EListError("Listenindex überschreitet das Maximum (" + rtl::IntToStr(index) + ")");
+    items_.insert(items_.begin() + index, s);
+    if (sink_) sink_->ItemInserted(index, s);
+    changed();
+}
+
+void TItemStrings::Delete(int index) {
+    if (index < 0 || index >= Count())
+        throw rtl::EListError("Listenindex überschreitet das Maximum (" + rtl::IntToStr(index) + ")");
+    items_.erase(items_.begin() + index);
+    if (sink_) sink_->ItemDeleted(index);
+    changed();
+}
+
+void TItemStrings::Clear() {
+    if (items_.empty()) return;
+    items_.clear();
+    if (sink_) sink_->ItemsCleared();
+    changed();
+}
+
+void TItemStrings::SetUpdateState(bool updating) {
+    if (sink_) sink_->ItemsUpdating(updating);
+    if (!updating) changed();
+}
+
+void TItemStrings::changed() {
+    if (UpdateCount() == 0 && OnChange) OnChange(this);
+}
+
+// ---- Frame3D --------------------------------------------------------------------
+void Frame3D(TCanvas& canvas, TRect& r, TColor topColor, TColor bottomColor, int width) {
+    canvas.Pen()->SetWidth(1);
+    canvas.Pen()->SetStyle(TPenStyle::psSolid);
+    --r.Bottom;
+    --r.Right;
+    while (width > 0) {
+        --width;
+        canvas.Pen()->SetColor(topColor);
+        canvas.Polyline({TPoint{r.Left, r.Bottom}, TPoint{r.Left, r.Top}, TPoint{r.Right, r.Top}});
+        canvas.Pen()->SetColor(bottomColor);
+        canvas.Polyline({TPoint{r.Right, r.Top}, TPoint{r.Right, r.Bottom}, TPoint{r.Left - 1, r.Bottom}});
+        rtl::InflateRect(r, -1, -1);
+    }
+    ++r.Bottom;
+    ++r.Right;
+}
+
+// ---- TLabel ---------------------------------------------------------------------
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
+    SetControlStyle(ControlStyle() + TControlStyleItem::csReplicatable);
+    SetBounds(0, 0, 65, 17);
+}
+
+TLabel::~TLabel() = default;
+
+void TLabel::SetAlignment(TAlignment value) {
+    if (alignment_ == value) return;
+    alignment_ = value;
+    Invalidate();
+}
+
+void TLabel::SetAutoSize(bool value) {
+    if (autoSize_ == value) return;
+    autoSize_ = value;
+    AdjustBounds();
+}
+
+void TLabel::SetTransparent(bool value) {
+    if (transparent_ == value) return;
+    transparent_ = value;
+    Invalidate();
+}
+
+void TLabel::SetWordWrap(bool value) {
+    if (wordWrap_ == value) return;
+    wordWrap_ = value;
+    AdjustBounds();
+    Invalidate();
+}
+
+void TLabel::SetShowAccelChar(bool value) {
+    if (showAccelChar_ == value) return;
+    showAccelChar_ = value;
+    AdjustBounds();
+    Invalidate();
+}
+
+void TLabel::SetFocusControl(TWinControl* control) {
+    if (focusControl_ == control) return;
+    focusControl_ = control;
+    if (control) control->FreeNotification(this);
+}
+
+void TLabel::Notification(TComponent* component, TOperation operation) {
+    TGraphicControl::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == focusControl_) focusControl_ = nullptr;
+}
+
+void TLabel::DoDrawText(TRect& r, unsigned flags) {
+    std::string text = Caption();
+    TCanvas* c = Canvas();
+    if ((flags & DT_CALCRECT) && (text.empty() || (showAccelChar_ && text == "&"))) text += ' ';
+    if (!showAccelChar_) flags |= DT_NOPREFIX;
+    c->SetFont(Font());
+    if (!Enabled() && !(flags & DT_CALCRECT)) {
+        rtl::OffsetRect(r, 1, 1);
+        c->Font()->SetColor(clBtnHighlight);
+        c->DrawText(text, r, flags);
+        rtl::OffsetRect(r, -1, -1);
+        c->Font()->SetColor(clBtnShadow);
+        c->DrawText(text, r, flags);
+    } else {
+        c->DrawText(text, r, flags);
+    }
+}
+
+void TLabel::Paint() {
+    TCanvas* c = Canvas();
+    TRect r = ClientRect();
+    if (!transparent_) {
+        c->Brush()->SetColor(Color());
+        c->Brush()->SetStyle(TBrushStyle::bsSolid);
+        c->FillRect(r);
+    }
+    c->Brush()->SetStyle(TBrushStyle::bsClear);
+    unsigned flags = DT_EXPANDTABS;
+    if (wordWrap_) flags |= DT_WORDBREAK;
+    if (alignment_ == TAlignment::taCenter) flags |= DT_CENTER;
+    else if (alignment_ == TAlignment::taRightJustify) flags |= DT_RIGHT;
+    DoDrawText(r, flags);
+}
+
+void TLabel::AdjustBounds() {
+    if (IsLoading() || !autoSize_) return;
+    TRect r = ClientRect();
+    unsigned flags = DT_EXPANDTABS | DT_CALCRECT;
+    if (wordWrap_) flags |= DT_WORDBREAK;
+    DoDrawText(r, flags);
+    int x = Left();
+    if (alignment_ == TAlignment::taRightJustify) x += Width() - r.Right;
+    SetBounds(x, Top(), r.Right, r.Bottom);
+}
+
+void TLabel::CMTextChanged() {
+    TGraphicControl::CMTextChanged();
+    Invalidate();
+    AdjustBounds();
+}
+
+void TLabel::CMFontChanged() {
+    TGraphicControl::CMFontChanged();
+    AdjustBounds();
+}
+
+void TLabel::Loaded() {
+    TGraphicControl::Loaded();
+    AdjustBounds();
+}
+
+bool TLabel::CMDialogChar(char key, TShiftState shift) {
+    (void)shift;
+    if (focusControl_ && Enabled() && showAccelChar_ && IsAccel(key, Caption()) && focusControl_->CanFocus()) {
+        focusControl_->SetFocus();
+        return true;
+    }
+    return false;
+}
+
+// ---- TCheckBox ------------------------------------------------------------------
+TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner, new QwCheckBox(this)) {
+    classicLook(CheckBoxWidget());
+    SetTabStop(true);
+    SetBounds(0, 0, 97, 17);
+}
+
+QCheckBox* TCheckBox::CheckBoxWidget() const { return static_cast<QCheckBox*>(Widget()); }
+
+void TCheckBox::applyState() {
+    QCheckBox* w = CheckBoxWidget();
+    QSignalBlocker block(w);
+    w->setTristate(allowGrayed_ || state_ == TCheckBoxState::cbGrayed);
+    w->setCheckState(state_ == TCheckBoxState::cbChecked   ? Qt::Checked
+                     : state_ == TCheckBoxState::cbGrayed ? Qt::PartiallyChecked
+                                                          : Qt::Unchecked);
+}
+
+void TCheckBox::SetState(TCheckBoxState value) {
+    if (state_ == value) return;
+    state_ = value;
+    applyState();
+    if (IsLoading()) return;
+    Flag f(clicking_);
+    Click();
+}
+
+void TCheckBox::SetChecked(bool value) {
+    SetState(value ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked);
+}
+
+void TCheckBox::SetAllowGrayed(bool value) {
+    if (allowGrayed_ == value) return;
+    allowGrayed_ = value;
+    applyState();
+}
+
+void TCheckBox::SetAlignment(TAlignment value) {
+    if (alignment_ == value) return;
+    alignment_ = value;
+    CheckBoxWidget()->setLayoutDirection(value == TAlignment::taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+void TCheckBox::Toggle() {
+    switch (state_) {
+    case TCheckBoxState::cbUnchecked:
+        SetState(allowGrayed_ ? TCheckBoxState::cbGrayed : TCheckBoxState::cbChecked);
+        break;
+    case TCheckBoxState::cbChecked: SetState(TCheckBoxState::cbUnchecked); break;
+    case TCheckBoxState::cbGrayed: SetState(TCheckBoxState::cbChecked); break;
+    }
+}
+
+void TCheckBox::Click() {
+    // A mouse release alone is no click: only a change of state is.
+    if (clicking_) TWinControl::Click();
+}
+
+void TCheckBox::CMTextChanged() {
+    TWinControl::CMTextChanged();
+    CheckBoxWidget()->setText(qs(Caption()));
+}
+
+// ---- TButton --------------------------------------------------------------------
+TButton::TButton(TComponent* owner) : TWinControl(owner, new QPushButton) {
+    classicLook(ButtonWidget());
+    ButtonWidget()->setAutoDefault(false);
+    // The widget's click signal is the click; a mouse release is none of its own.
+    SetControlStyle(ControlStyle() - TControlStyleItem::csClickEvents);
+    SetTabStop(true);
+    SetBounds(0, 0, 75, 25);
+    QObject::connect(ButtonWidget(), &QPushButton::clicked, ButtonWidget(), [this] {
+        guarded([this] { Click(); });
+    });
+}
+
+QPushButton* TButton::ButtonWidget() const { return static_cast<QPushButton*>(Widget()); }
+
+void TButton::SetDefault(bool value) {
+    if (default_ == value) return;
+    default_ = value;
+    ButtonWidget()->setDefault(value);
+}
+
+void TButton::Click() {
+    if (modalResult_ != mrNone) {
+        if (TForm* form = GetParentForm(this)) form->SetModalResult(modalResult_);
+    }
+    TWinControl::Click();
+}
+
+void TButton::CMTextChanged() {
+    TWinControl::CMTextChanged();
+    ButtonWidget()->setText(qs(Caption()));
+}
+
+// ---- TEdit ----------------------------------------------------------------------
+TEdit::TEdit(TComponent* owner) : TWinControl(owner, new QLineEdit) {
+    classicLook(LineEdit());
+    SetTabStop(true);
+    SetColor(clWindow);
+    SetBounds(0, 0, 121, 25);
+    LineEdit()->setMaxLength(32767);
+    QObject::connect(LineEdit(), &QLineEdit::textChanged, LineEdit(), [this](const QString& s) {
+        guarded([this, s] { widgetTextChanged(ss(s)); });
+    });
+    QObject::connect(LineEdit(), &QLineEdit::textEdited, LineEdit(), [this](const QString&) { modified_ = true; });
+}
+
+QLineEdit* TEdit::LineEdit() const { return static_cast<QLineEdit*>(Widget()); }
+
+void TEdit::SetMaxLength(int value) {
+    if (value < 0) value = 0;
+    if (maxLength_ == value) return;
+    maxLength_ = value;
+    // Qt cuts the text to the limit; the classic edit keeps what is there.
+    if (value > 0 && LineEdit()->text().length() > value) return;
+    LineEdit()->setMaxLength(value > 0 ? value : 32767);
+}
+
+void TEdit::SetReadOnly(bool value) {
+    if (readOnly_ == value) return;
+    readOnly_ = value;
+    LineEdit()->setReadOnly(value);
+}
+
+void TEdit::SetPasswordChar(char value) {
+    if (passwordChar_ == value) return;
+    passwordChar_ = value;
+    LineEdit()->setEchoMode(value ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void TEdit::SelectAll() { LineEdit()->selectAll(); }
+int TEdit::SelStart() const { return LineEdit()->cursorPosition(); }
+void TEdit::SetSelStart(int value) { LineEdit()->setCursorPosition(value); }
+
+void TEdit::widgetTextChanged(const std::string& s) {
+    if (s != Text()) {
+        Flag f(syncing_);
+        SetText(s);
+    }
+    // A limit that had to wait for a shorter text takes effect now.
+    if (maxLength_ > 0 && LineEdit()->maxLength() != maxLength_ && LineEdit()->text().length() <= maxLength_)
+        LineEdit()->setMaxLength(maxLength_);
+    if (!IsLoading()) Change();
+}
+
+void TEdit::CMTextChanged() {
+    TWinControl::CMTextChanged();
+    if (syncing_) return;
+    QString t = qs(Text());
+    if (LineEdit()->text() == t) return;
+    if (LineEdit()->maxLength() < t.length()) LineEdit()->setMaxLength(32767);
+    LineEdit()->setText(t);  // textChanged -> Change
+}
+
+void TEdit::Change() {
+    if (OnChange) OnChange(this);
+}
+
+// ---- TListBox -------------------------------------------------------------------
+TListBox::TListBox(TComponent* owner) : TWinControl(owner, new QListWidget) {
+    QListWidget* w = ListWidget();
+    classicLook(w);
+    w->setSelectionMode(QAbstractItemView::SingleSelection);
+    w->setUniformItemSizes(true);
+    SetTabStop(true);
+    SetColor(clWindow);
+    SetBounds(0, 0, 121, 97);
+    QObject::connect(w, &QListWidget::currentRowChanged, w, [this](int) {
+        if (fromCode_ || pressChanged_) return;
+        guarded([this] { userSelected(); });
+    });
+    w->viewport()->installEventFilter(new PressWatch(w, [this](QPoint pos) {
+        if (!ListWidget()->itemAt(pos)) return;
+        // The press selects the item under the pointer; it counts as a click
+        // once the list has handled it.
+        pressChanged_ = true;
+        QMetaObject::invokeMethod(ListWidget(), [this] {
+            pressChanged_ = false;
+            if (ItemIndex() >= 0) guarded([this] { userSelected(); });
+        }, Qt::QueuedConnection);
+    }));
+}
+
+TListBox::~TListBox() = default;
+
+QListWidget* TListBox::ListWidget() const { return static_cast<QListWidget*>(Widget()); }
+
+int TListBox::ItemIndex() const {
+    QListWidget* w = ListWidget();
+    int row = w->currentRow();
+    if (row < 0 || !w->item(row) || !w->item(row)->isSelected()) return -1;
+    return row;
+}
+
+void TListBox::SetItemIndex(int index) {
+    Counter c(fromCode_);
+    QListWidget* w = ListWidget();
+    if (index < 0 || index >= w->count()) {
+        w->clearSelection();
+        w->setCurrentRow(-1);
+        return;
+    }
+    w->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void TListBox::SetItemHeight(int value) {
+    if (value < 1 || itemHeight_ == value) return;
+    itemHeight_ = value;
+    QListWidget* w = ListWidget();
+    for (int i = 0; i < w->count(); ++i) w->item(i)->setSizeHint(QSize(1, value));
+}
+
+int TListBox::TopIndex() const {
+    QListWidget* w = ListWidget();
+    QListWidgetItem* it = w->itemAt(2, 2);
+    return it ? w->row(it) : 0;
+}
+
+void TListBox::SetTopIndex(int index) {
+    QListWidget* w = ListWidget();
+    if (QListWidgetItem* it = w->item(index)) w->scrollToItem(it, QAbstractItemView::PositionAtTop);
+}
+
+int TListBox::ItemAtPos(TPoint p, bool existing) const {
+    QListWidget* w = ListWidget();
+    QPoint vp = w->viewport()->mapFrom(w, QPoint(p.X, p.Y));
+    if (QListWidgetItem* it = w->itemAt(vp)) return w->row(it);
+    return existing ? -1 : w->count();
+}
+
+TRect TListBox::ItemRect(int index) const {
+    QListWidget* w = ListWidget();
+    QListWidgetItem* it = w->item(index);
+    if (!it) return TRect{};
+    QRect r = w->visualItemRect(it);
+    QPoint tl = w->viewport()->mapTo(w, r.topLeft());
+    return rtl::Bounds(tl.x(), tl.y(), r.width(), r.height());
+}
+
+void TListBox::userSelected() {
+    Flag f(clicking_);
+    Click();
+}
+
+void TListBox::Click() {
+    // Clicks come from the list's selection, not from every mouse release.
+    if (clicking_) TWinControl::Click();
+}
+
+void TListBox::ItemInserted(int index, const std::string& s) {
+    Counter c(fromCode_);
+    auto* it = new QListWidgetItem(qs(s));
+    it->setSizeHint(QSize(1, itemHeight_));
+    ListWidget()->insertItem(index, it);
+}
+
+void TListBox::ItemChanged(int index, const std::string& s) {
+    Counter c(fromCode_);
+    if (QListWidgetItem* it = ListWidget()->item(index)) it->setText(qs(s));
+}
+
+void TListBox::ItemDeleted(int index) {
+    Counter c(fromCode_);
+    delete ListWidget()->takeItem(index);
+}
+
+void TListBox::ItemsCleared() {
+    Counter c(fromCode_);
+    ListWidget()->clear();
+}
+
+// ---- TComboBox ------------------------------------------------------------------
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, new QComboBox) {
+    QComboBox* w = ComboWidget();
+    classicLook(w);
+    w->setEditable(true);
+    w->setInsertPolicy(QComboBox::NoInsert);
+    w->setMaxVisibleItems(dropDownCount_);
+    SetTabStop(true);
+    SetColor(clWindow);
+    SetBounds(0, 0, 145, 21);
+    QObject::connect(w, qOverload<int>(&QComboBox::activated), w, [this](int i) {
+        if (fromCode_) return;
+        guarded([this, i] { userPicked(i); });
+    });
+    QObject::connect(w, &QComboBox::editTextChanged, w, [this](const QString& t) {
+        if (fromCode_ || !ComboWidget()->isEditable()) return;
+        guarded([this, t] { userEdited(ss(t)); });
+    });
+}
+
+TComboBox::~TComboBox() = default;
+
+QComboBox* TComboBox::ComboWidget() const { return static_cast<QComboBox*>(Widget()); }
+
+bool TComboBox::TakesTextInput() const { return style_ == TComboBoxStyle::csDropDown || style_ == TComboBoxStyle::csSimple; }
+
+void TComboBox::SetStyle(TComboBoxStyle value) {
+    if (style_ == value) return;
+    style_ = value;
+    Counter c(fromCode_);
+    QComboBox* w = ComboWidget();
+    w->setEditable(TakesTextInput());
+    if (w->isEditable()) w->lineEdit()->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+    restoreIndex(itemIndex_);
+}
+
+int TComboBox::ItemIndex() const { return itemIndex_; }
+
+void TComboBox::restoreIndex(int index) {
+    Counter c(fromCode_);
+    QComboBox* w = ComboWidget();
+    if (index >= w->count()) index = -1;
+    itemIndex_ = index;
+    if (w->currentIndex() != index) w->setCurrentIndex(index);
+    if (w->isEditable() && index < 0) w->setEditText(qs(Text()));
+    syncText();
+}
+
+void TComboBox::syncText() {
+    // The text of a drop-down list is its selected item.
+    if (itemIndex_ >= 0) {
+        std::string t = items_.Get(itemIndex_);
+        if (t != Text()) {
+            Counter c(fromCode_);
+            SetText(t);
+        }
+    } else if (!TakesTextInput() && !Text().empty()) {
+        Counter c(fromCode_);
+        SetText("");
+    }
+}
+
+void TComboBox::SetItemIndex(int index) {
+    if (index < -1 || index >= items_.Count()) index = -1;
+    restoreIndex(index);
+}
+
+void TComboBox::SetItemHeight(int value) {
+    if (value < 1 || itemHeight_ == value) return;
+    itemHeight_ = value;
+    QComboBox* w = ComboWidget();
+    for (int i = 0; i < w->count(); ++i) w->setItemData(i, QSize(1, value), Qt::SizeHintRole);
+}
+
+void TComboBox::SetDropDownCount(int value) {
+    if (value < 1 || dropDownCount_ == value) return;
+    dropDownCount_ = value;
+    ComboWidget()->setMaxVisibleItems(value);
+}
+
+void TComboBox::SetMaxLength(int value) {
+    if (value < 0) value = 0;
+    if (maxLength_ == value) return;
+    maxLength_ = value;
+    if (QLineEdit* e = ComboWidget()->lineEdit()) e->setMaxLength(value > 0 ? value : 32767);
+}
+
+bool TComboBox::DroppedDown() const { return ComboWidget()->view()->isVisible(); }
+
+void TComboBox::SetDroppedDown(bool value) {
+    if (value) {
+        if (OnDropDown) OnDropDown(this);
+        ComboWidget()->showPopup();
+    } else {
+        ComboWidget()->hidePopup();
+    }
+}
+
+void TComboBox::userPicked(int index) {
+    if (index == itemIndex_) return;
+    itemIndex_ = index;
+    syncText();
+    Change();
+}
+
+void TComboBox::userEdited(const std::string& s) {
+    if (s == Text()) return;
+    {
+        Counter c(fromCode_);
+        SetText(s);
+        QComboBox* w = ComboWidget();
+        itemIndex_ = w->findText(qs(s), Qt::MatchExactly);
+        if (w->currentIndex() != itemIndex_ && itemIndex_ >= 0) w->setCurrentIndex(itemIndex_);
+    }
+    Change();
+}
+
+void TComboBox::CMTextChanged() {
+    TWinControl::CMTextChanged();
+    if (fromCode_) return;
+    Counter c(fromCode_);
+    QComboBox* w = ComboWidget();
+    if (w->isEditable()) {
+        w->setEditText(qs(Text()));
+        itemIndex_ = items_.IndexOf(Text());
+    } else {
+        int i = items_.IndexOf(Text());
+        itemIndex_ = i;
+        w->setCurrentIndex(i);
+        if (i < 0 && !Text().empty()) SetText("");
+    }
+}
+
+void TComboBox::Change() {
+    if (OnChange) OnChange(this);
+}
+
+void TComboBox::ItemInserted(int index, const std::string& s) {
+    Counter c(fromCode_);
+    int keep = itemIndex_ >= index ? itemIndex_ + 1 : itemIndex_;
+    QComboBox* w = ComboWidget();
+    w->insertItem(index, qs(s));
+    w->setItemData(index, QSize(1, itemHeight_), Qt::SizeHintRole);
+    restoreIndex(keep);
+}
+
+void TComboBox::ItemChanged(int index, const std::string& s) {
+    Counter c(fromCode_);
+    ComboWidget()->setItemText(index, qs(s));
+    restoreIndex(itemIndex_);
+}
+
+void TComboBox::ItemDeleted(int index) {
+    Counter c(fromCode_);
+    int keep = itemIndex_ == index ? -1 : itemIndex_ > index ? itemIndex_ - 1 : itemIndex_;
+    ComboWidget()->removeItem(index);
+    restoreIndex(keep);
+}
+
+void TComboBox::ItemsCleared() {
+    Counter c(fromCode_);
+    ComboWidget()->clear();
+    restoreIndex(-1);
+}
+
+// ---- TScrollBar -----------------------------------------------------------------
+TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner, new QScrollBar(Qt::Horizontal)) {
+    QScrollBar* w = ScrollWidget();
+    classicLook(w);
+    SetTabStop(true);
+    SetBounds(0, 0, 121, 16);
+    applyRange();
+    QObject::connect(w, &QScrollBar::valueChanged, w, [this](int v) {
+        if (fromCode_ || v == position_) return;
+        guarded([this, v] {
+            position_ = v;
+            Change();
+        });
+    });
+    QObject::connect(w, &QScrollBar::actionTriggered, w, [this](int action) {
+        if (fromCode_) return;
+        guarded([this, action] { userAction(action); });
+    });
+}
+
+QScrollBar* TScrollBar::ScrollWidget() const { return static_cast<QScrollBar*>(Widget()); }
+
+void TScrollBar::applyRange() {
+    Counter c(fromCode_);
+    QScrollBar* w = ScrollWidget();
+    w->setRange(min_, max_);
+    w->setSingleStep(smallChange_);
+    w->setPageStep(largeChange_);
+    w->setValue(position_);
+}
+
+void TScrollBar::SetKind(TScrollBarKind value) {
+    if (kind_ == value) return;
+    kind_ = value;
+    ScrollWidget()->setOrientation(value == TScrollBarKind::sbHorizontal ? Qt::Horizontal : Qt::Vertical);
+    if (!IsLoading()) SetBounds(Left(), Top(), Height(), Width());
+}
+
+void TScrollBar::SetParams(int position, int min, int max) {
+    if (max < min) throw rtl::Exception("Scroll bar property out of range");
+    if (position < min) position = min;
+    if (position > max) position = max;
+    if (min_ == min && max_ == max && position_ == position) return;
+    bool moved = position != position_;
+    min_ = min;
+    max_ = max;
+    position_ = position;
+    applyRange();
+    if (moved && !IsLoading()) Change();
+}
+
+void TScrollBar::SetSmallChange(int value) {
+    if (smallChange_ == value) return;
+    smallChange_ = value;
+    applyRange();
+}
+
+void TScrollBar::SetLargeChange(int value) {
+    if (largeChange_ == value) return;
+    largeChange_ = value;
+    applyRange();
+}
+
+void TScrollBar::Change() {
+    if (OnChange) OnChange(this);
+}
+
+void TScrollBar::Scroll(TScrollCode code, int& pos) {
+    if (OnScroll) OnScroll(this, code, pos);
+}
+
+void TScrollBar::userAction(int action) {
+    TScrollCode code = TScrollCode::scPosition;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: code = TScrollCode::scLineDown; break;
+    case QAbstractSlider::SliderSingleStepSub: code = TScrollCode::scLineUp; break;
+    case QAbstractSlider::SliderPageStepAdd: code = TScrollCode::scPageDown; break;
+    case QAbstractSlider::SliderPageStepSub: code = TScrollCode::scPageUp; break;
+    case QAbstractSlider::SliderToMinimum: code = TScrollCode::scTop; break;
+    case QAbstractSlider::SliderToMaximum: code = TScrollCode::scBottom; break;
+    case QAbstractSlider::SliderMove: code = TScrollCode::scTrack; break;
+    default: return;
+    }
+    QScrollBar* w = ScrollWidget();
+    int pos = w->sliderPosition();
+    int before = pos;
+    Scroll(code, pos);
+    if (pos != before) w->setSliderPosition(pos);
+}
+
+// ---- TGroupBox ------------------------------------------------------------------
+TGroupBox::TGroupBox(TComponent* owner) : TGroupBox(owner, new QGroupBox) {}
+
+TGroupBox::TGroupBox(TComponent* owner, QGroupBox* widget) : TWinControl(owner, widget) {
+    classicLook(widget);
+    SetControlStyle(ControlStyle() + TControlStyleItem::csAcceptsControls);
+    SetBounds(0, 0, 185, 105);
+}
+
+QGroupBox* TGroupBox::GroupWidget() const { return static_cast<QGroupBox*>(Widget()); }
+
+void TGroupBox::CMTextChanged() {
+    TWinControl::CMTextChanged();
+    GroupWidget()->setTitle(qs(Caption()));
+}
+
+}  // namespace vcl
