@@ -244,9 +244,15 @@ void TCustomGrid::invalidateCell(int col, int row) {
 
 void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (CanFocus() && !Focused()) SetFocus();
-    if (button == TMouseButton::mbLeft && !shift.Contains(TShiftStateItem::ssDouble)) {
-        const TGridCoord cell = MouseCoord(x, y);
-        if (cell.X >= fixedCols_ && cell.Y >= fixedRows_) FocusCell(cell.X, cell.Y, true);
+    if (button == TMouseButton::mbLeft) {
+        if (shift.Contains(TShiftStateItem::ssDouble)) {
+            // The grid has no release clicks (its click comes with the press),
+            // so the double click is passed on here.
+            DblClick();
+        } else {
+            const TGridCoord cell = MouseCoord(x, y);
+            if (cell.X >= fixedCols_ && cell.Y >= fixedRows_) FocusCell(cell.X, cell.Y, true);
+        }
     }
     TCustomControl::MouseDown(button, shift, x, y);
 }

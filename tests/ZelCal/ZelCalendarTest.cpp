@@ -335,8 +335,8 @@ TEST_F(CalendarTest, UndecodableDatesAreIgnored) {
         EXPECT_EQ(log, "");
         EXPECT_EQ(Selected(), D(2001, 12, 24));
     }
-    // The last month: the step to the following month ends silently.
-    Select(D(9999, 12, 5));
+    // The last month: the step to the following month ends silently (no
+    // holidays: the season rules end with the year 3000).
     cal->SetCalendarOptions(cal->CalendarOptions() - TCalendarOption::coCalcHolidays);
     Select(D(9999, 12, 5));
     cal->NextMonth();
@@ -501,11 +501,13 @@ TEST_F(CalendarPaintTest, ColorGridColoursAndPrecedence) {
 TEST_F(CalendarPaintTest, SelectedDayFramedOrFilled) {
     const TRect r = DayCell(24);
     gfx::Image img = Render();
-    // Framed: a frame in the selection colour inside the cell, the inside in the standard colours.
-    EXPECT_EQ(Px(img, r.Left + 1, r.Top + 7), Rgb(vcl::clHighlight));
-    EXPECT_EQ(Px(img, r.Right - 2, r.Top + 7), Rgb(vcl::clHighlight));
-    EXPECT_EQ(Px(img, r.Left + 12, r.Top + 1), Rgb(vcl::clHighlight));
-    EXPECT_EQ(Px(img, r.Left + 3, r.Top + 7), Rgb(vcl::clWindow));
+    // Framed: the rectangle (l + 1, t + 1) - (r, b) with a pen 2 wide centred on
+    // its outline covers columns l, l + 1 and r - 1, r (the grid line), rows
+    // likewise; the inside keeps the standard colours.
+    for (int x : {r.Left, r.Left + 1, r.Right - 1, r.Right}) EXPECT_EQ(Px(img, x, r.Top + 7), Rgb(vcl::clHighlight)) << x;
+    for (int y : {r.Top, r.Top + 1, r.Bottom - 1, r.Bottom}) EXPECT_EQ(Px(img, r.Left + 12, y), Rgb(vcl::clHighlight)) << y;
+    EXPECT_EQ(Px(img, r.Left + 2, r.Top + 7), Rgb(vcl::clWindow));
+    EXPECT_EQ(Px(img, r.Right - 2, r.Top + 7), Rgb(vcl::clWindow));
     EXPECT_GT(CountIn(img, Inset(r, 3), vcl::clBlack), 0);
 
     cal->SetCalendarOptions(cal->CalendarOptions() - TCalendarOption::coFrameSelection);
