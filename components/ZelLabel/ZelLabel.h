@@ -5,13 +5,7 @@
 #include <string>
 #include "rtl/Classes.h"
 #include "vcl/Controls.h"
-#if __has_include("vcl/ExtCtrls.h")
 #include "vcl/ExtCtrls.h"
-#else
-namespace vcl {
-enum class TPanelBevel { bvNone, bvLowered, bvRaised };
-}
-#endif
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
 
