@@ -166,7 +166,7 @@ void QtControlWidget::resizeEvent(QResizeEvent*) {
 }
 
 void QtControlWidget::moveEvent(QMoveEvent*) {
-    if (Control && isWindow()) QtBridge::WidgetMoved(Control, x(), y());
+    if (Control && isWindow()) QtBridge::WidgetMoved(Control, geometry().x(), geometry().y());
 }
 
 void QtControlWidget::closeEvent(QCloseEvent* e) {
