@@ -1,7 +1,7 @@
 #include "ZelCal/ZelCalendar.h"
 
 #include <cmath>
-#include "AstroCalc.h"
+#include "ZelCal/AstroCalc.h"
 #include "common/CompUtils.h"
 #include "rtl/SysUtils.h"
 
@@ -390,8 +390,8 @@ void TZelCalendar::KeyDown(uint16_t& key, TShiftState shift) {
 
 void TZelCalendar::GridResized() {
     const int g = GridLineWidth();
-    SetDefaultColWidth((ClientWidth() - 6 * g) / 7);
-    SetDefaultRowHeight((ClientHeight() - 6 * g) / 7);
+    SetDefaultColWidth((GridClientWidth() - 6 * g) / 7);
+    SetDefaultRowHeight((GridClientHeight() - 6 * g) / 7);
 }
 
 // ---- Painting -------------------------------------------------------------------------

@@ -144,10 +144,8 @@ int TCustomGrid::BorderSize() const {
     return ctl3D_ ? 2 : 1;
 }
 
-TRect TCustomGrid::ClientRect() const {
-    const int b = BorderSize();
-    return rtl::Rect(0, 0, std::max(0, Width() - 2 * b), std::max(0, Height() - 2 * b));
-}
+int TCustomGrid::GridClientWidth() const { return std::max(0, Width() - 2 * BorderSize()); }
+int TCustomGrid::GridClientHeight() const { return std::max(0, Height() - 2 * BorderSize()); }
 
 void TCustomGrid::Resize() {
     TCustomControl::Resize();
@@ -179,7 +177,7 @@ TGridCoord TCustomGrid::MouseCoord(int x, int y) const {
     x -= b;
     y -= b;
     TGridCoord none{-1, -1};
-    if (x < 0 || y < 0 || x >= ClientWidth() || y >= ClientHeight()) return none;
+    if (x < 0 || y < 0 || x >= GridClientWidth() || y >= GridClientHeight()) return none;
     int col = -1;
     for (int c = 0, start = 0; c < ColCount(); ++c) {
         const int end = start + ColWidths(c) + gridLineWidth_;
@@ -367,7 +365,7 @@ void TCustomGrid::paintBorder() {
 void TCustomGrid::Paint() {
     TCanvas* c = Canvas();
     const int b = BorderSize();
-    const TRect client = rtl::Rect(b, b, b + ClientWidth(), b + ClientHeight());
+    const TRect client = rtl::Rect(b, b, b + GridClientWidth(), b + GridClientHeight());
     c->ClearClip();
     c->SetClipRect(client);
     c->Pen()->SetWidth(1);

@@ -9,8 +9,8 @@
 // ColWidths(c) wide and RowHeights(r) high. The gap of GridLineWidth pixels
 // after every column and row holds the grid line. With BorderStyle bsSingle
 // the client area starts BorderSize() pixels in from the control's edge
-// (2 with Ctl3D, 1 without); ClientRect() is the area inside the border and
-// CellRect gives control coordinates.
+// (2 with Ctl3D, 1 without); CellRect, MouseCoord and the mouse handlers use
+// control coordinates (the border included).
 //
 // Painting: the grid lines first (fixed lines in clBlack, the others in
 // clSilver, or clGray when the window colour is silver; gaps whose line option
@@ -93,8 +93,9 @@ public:
     void SetCtl3D(bool value);
     // Width of the border on each side (0 without a border).
     int BorderSize() const;
-    // The client area: the control minus its border (origin 0, 0).
-    rtl::TRect ClientRect() const override;
+    // The size of the area inside the border (the cells' area).
+    int GridClientWidth() const;
+    int GridClientHeight() const;
 
     // ---- Current cell --------------------------------------------------------
     int Col() const { return current_.X; }
