@@ -1,0 +1,97 @@
+#include "app/DemoMain.h"
+
+#include "common/CompUtils.h"
+#include "rtl/Classes.h"
+#include "rtl/SysUtils.h"
+#include "vcl/Controls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/TabNotebook.h"
+
+const char* const TMainForm::PageCaptions[TMainForm::PageCount] = {
+    "TEnhancedEdit",
+    "TScrewPanel + TLEDDisplay",
+    "TButtonPanel + TLEDButton",
+    "TLEDMeter",
+    "TOvalButton",
+    "TZelGradient",
+    "TZelCalendar",
+    "TZelWavePlayer + TZelCheckBox",
+    "TZelColorButton",
+    "TZelLabel",
+    "TIniList",
+    "TZelValueEdit",
+    "Info",
+};
+
+TMainForm::TMainForm(rtl::TComponent* owner) : vcl::TForm(owner) {
+    // The stored form.
+    BeginLoading();
+    SetName("MainForm");
+    SetCaption("Quellwerk Komponenten - Demo");
+    SetBorderStyle(vcl::TFormBorderStyle::bsSingle);
+    SetBorderIcons({vcl::TBorderIcon::biSystemMenu, vcl::TBorderIcon::biMinimize});
+    SetPosition(vcl::TPosition::poScreenCenter);
+    Font()->SetName("MS Sans Serif");
+    Font()->SetHeight(-11);
+    Font()->SetColor(vcl::clWindowText);
+    SetClientWidth(567);
+    SetClientHeight(453);
+    OnCreate = [this](rtl::TObject* sender) { FormCreate(sender); };
+
+    TN = CreateStored<vcl::TTabbedNotebook>(this, "TN", 0, 0, 567, 453);
+    TN->SetAlign(vcl::TAlign::alClient);
+    TN->TabFont()->SetColor(vcl::clBtnText);
+    TN->TabFont()->SetName("MS Sans Serif");
+    TN->TabFont()->SetHeight(-11);
+    {
+        rtl::TStringList pages;
+        for (const char* caption : PageCaptions) pages.Add(caption);
+        TN->Pages()->Assign(&pages);
+    }
+    TN->SetPageIndex(PageCount - 1);
+
+    CreateCalendarPage(*this, TN->Page(pgCalendar));
+    CreateLabelPage(*this, TN->Page(pgLabel));
+    CreateIniListPage(*this, TN->Page(pgIniList));
+    CreateInfoPage(*this, TN->Page(pgInfo));
+
+    FinishLoading();
+    DoCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate(rtl::TObject*) {
+    TN->SetPageIndex(static_cast<int>(TN->Pages()->Count()) - 1);
+    FormCreateCalendarPage(*this);
+    FormCreateLabelPage(*this);
+    FormCreateIniListPage(*this);
+    PanelVersion->SetCaption("Version " + GetReadmeVersion());
+    FormCreateInfoPage(*this);
+}
+
+std::string TMainForm::GetReadmeVersion() {
+    std::string result = "Unbekannt";
+    rtl::TStringList lines;  // released on every way out
+
+    // The program's folder without its trailing separator.
+    const std::string folder = CompUtils::RemoveBackslash(rtl::ExtractFilePath(rtl::ProgramFileName()));
+    const std::size_t sep = folder.find_last_of("/\\");
+    if (sep == std::string::npos) return result;
+    // The read-me lies in the parent of the program's folder.
+    const std::string readme = folder.substr(0, sep + 1) + "Liesmich.txt";
+    if (!rtl::FileExists(readme)) return result;
+
+    lines.LoadFromFile(readme);
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string& line = lines[i];
+        if (line.find("Version") == std::string::npos) continue;
+        std::string rest = line;
+        const std::size_t colon = rest.find(':');
+        if (colon != std::string::npos) rest.erase(0, colon + 1);
+        rest = rtl::Trim(rest);
+        if (!rest.empty()) result = rtl::CharLength(rest) > 255 ? rtl::CharLeft(rest, 255) : rest;
+        break;
+    }
+    return result;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The demo's main window: a notebook of thirteen pages, one per component family.
+#include <string>
+#include "vcl/Forms.h"
+#include "app/PageCalendar.h"
+#include "app/PageInfo.h"
+#include "app/PageIniList.h"
+#include "app/PageLabel.h"
+
+namespace vcl { class TTabbedNotebook; }
+
+class TMainForm : public vcl::TForm,
+                  public TLabelPage,
+                  public TCalendarPage,
+                  public TIniListPage,
+                  public TInfoPage {
+public:
+    explicit TMainForm(rtl::TComponent* owner);
+    ~TMainForm() override;
+
+    vcl::TTabbedNotebook* TN = nullptr;
+
+    // The notebook pages, in tab order.
+    static constexpr int PageCount = 13;
+    static const char* const PageCaptions[PageCount];
+    enum PageNumber { pgEnhancedEdit = 0, pgCalendar = 6, pgLabel = 9, pgIniList = 10, pgInfo = 12 };
+
+    // The form's creation handler (OnCreate).
+    void FormCreate(rtl::TObject* Sender);
+    // The version line of the read-me one folder above the program's folder;
+    // "Unbekannt" when there is none. File errors propagate.
+    std::string GetReadmeVersion();
+};
