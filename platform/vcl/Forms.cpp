@@ -165,7 +165,6 @@ void TForm::Show() {
     SetVisible(true);
     w->setGeometry(Left(), Top(), Width(), Height());
     w->show();
-    w->raise();
     CallGuarded([this] { if (OnShow) OnShow(this); });
 }
 
