@@ -1,5 +1,6 @@
 #include "ZelCal/ZelCalendar.h"
 
+#include <climits>
 #include <cmath>
 #include "ZelCal/AstroCalc.h"
 #include "common/CompUtils.h"
@@ -409,6 +410,27 @@ void TZelCalendar::drawButtonFrame(const TRect& r, bool pressed) {
     c->LineTo(r.Right - 1, r.Top);
 }
 
+int16_t TZelCalendar::paintHoliday(int n, TDateTime cellDate) {
+    constexpr int16_t unknown = INT16_MIN;
+    if (n < 1 || n > 31) return 0;
+    const long key = (static_cast<long>(Year()) * 16 + Month()) * 32 + static_cast<long>(bundesland_);
+    if (key != holidayCacheKey_) {
+        holidayCache_.fill(unknown);
+        holidayCacheKey_ = key;
+    }
+    int16_t& code = holidayCache_[static_cast<std::size_t>(n)];
+    if (code == unknown) {
+        try {
+            code = GetHoliday(cellDate, bundesland_);
+        } catch (const AstroCalc::E_OutOfAlgorithRange&) {
+            // Years beyond the season rules: the day is drawn without emphasis
+            // (UpdateCalendar reports the error to the caller).
+            code = 0;
+        }
+    }
+    return code;
+}
+
 void TZelCalendar::DrawCell(int col, int row, const TRect& rect, TGridDrawState state) {
     TCanvas* c = Canvas();
     TRect r = rect;
@@ -474,16 +496,8 @@ void TZelCalendar::DrawCell(int col, int row, const TRect& rect, TGridDrawState 
                 c->Brush()->SetColor(backgroundColors_->Today());
             }
         }
-        bool holiday = false;
-        if (options_.Contains(TCalendarOption::coCalcHolidays) && cellDate != 0.0) {
-            try {
-                holiday = GetHoliday(cellDate, bundesland_) > 0;
-            } catch (const AstroCalc::E_OutOfAlgorithRange&) {
-                // Years beyond the season rules: the day is drawn without emphasis
-                // (UpdateCalendar reports the error to the caller once).
-                holiday = false;
-            }
-        }
+        const bool holiday = options_.Contains(TCalendarOption::coCalcHolidays) && cellDate != 0.0 &&
+                             paintHoliday(n, cellDate) > 0;
         if (holiday) {
             c->Font()->SetStyle(bold);
             if (coloured) {

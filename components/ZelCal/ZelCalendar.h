@@ -139,6 +139,8 @@ private:
     void setDateElement(int index, int value);
     void monthStep(int step);
     void drawButtonFrame(const rtl::TRect& r, bool pressed);
+    // Holiday code of day n of the shown month, kept per month and state for painting.
+    int16_t paintHoliday(int n, rtl::TDateTime cellDate);
 
     TCalendarColors* backgroundColors_ = nullptr;
     TCalendarColors* textColors_ = nullptr;
@@ -151,6 +153,8 @@ private:
     std::array<bool, 31> marks_{};
     int monthOffset_ = 0;
     bool updating_ = false;
+    long holidayCacheKey_ = -1;
+    std::array<int16_t, 32> holidayCache_{};
 };
 
 }  // namespace ZelCal
