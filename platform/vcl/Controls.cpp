@@ -55,6 +55,10 @@ void TControl::init(QWidget* widget) {
         widget = w;
     } else if (auto* cw = dynamic_cast<QtControlWidget*>(widget)) {
         cw->Control = this;
+    } else {
+        // A wrapped Qt widget draws its own text: give it the control's font from
+        // the start (a parent font equal to the default sends no change later).
+        widget->setFont(font_->ToQFont());
     }
     widget_->w = widget;
     widget->setAttribute(Qt::WA_NoMousePropagation, false);

@@ -290,6 +290,8 @@ bool TLabel::CMDialogChar(char key, TShiftState shift) {
 // ---- TCheckBox ------------------------------------------------------------------
 TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner, new QwCheckBox(this)) {
     classicLook(CheckBoxWidget());
+    // A check box is an opaque window: what lies beneath (a panel's caption) is covered.
+    CheckBoxWidget()->setAutoFillBackground(true);
     SetTabStop(true);
     SetBounds(0, 0, 97, 17);
 }
