@@ -34,7 +34,9 @@ TZelLabel* InfoLabel(TMainForm& form, vcl::TWinControl* page, const char* name, 
 }  // namespace
 
 void TInfoPage::CreateInfoPage(TMainForm& form, vcl::TWinControl* page) {
-    LblTitel = InfoLabel(form, page, "LblTitel", 140, 44, 251, 33);
+    // Wide enough for the whole title with its highlight and shadow, centred over
+    // the version panel.
+    LblTitel = InfoLabel(form, page, "LblTitel", 119, 44, 291, 33);
     LblTitel->SetCaption("Quellwerk Komponenten");
     LblTitel->Font()->SetColor(vcl::clNavy);
     LblTitel->Font()->SetName("Times New Roman");
