@@ -170,15 +170,31 @@ void TControl::UpdateWidgetState() {
     QWidget* w = Widget();
     if (!w) return;
     if (!w->isWindow()) w->setVisible(visible_ && parent_ != nullptr);
-    w->setEnabled(enabled_);
+    applyEnabledToWidget();
     w->setAttribute(Qt::WA_OpaquePaintEvent, drawn_ && (opaqueBacking_ || controlStyle_.Contains(TControlStyleItem::csOpaque)));
 }
 
 void TControl::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    if (QWidget* w = Widget()) w->setEnabled(enabled);
+    applyEnabledToWidget();
     CMEnabledChanged();
+}
+
+// A wrapped Qt widget shows its own disabled look. A drawn control paints its look
+// from Enabled() and is kept enabled for Qt: Qt would grey every child widget of a
+// disabled one, while here the children of a disabled control keep their look and
+// only lose their input (see InputBlocked).
+void TControl::applyEnabledToWidget() {
+    QWidget* w = Widget();
+    if (!w) return;
+    w->setEnabled(dynamic_cast<QtControlWidget*>(w) ? true : enabled_);
+}
+
+bool TControl::InputBlocked() const {
+    for (const TControl* c = this; c; c = c->Parent())
+        if (!c->Enabled()) return true;
+    return false;
 }
 
 void TControl::CMEnabledChanged() { Invalidate(); }

@@ -191,6 +191,9 @@ public:
     bool Showing() const;
     bool Enabled() const { return enabled_; }
     virtual void SetEnabled(bool enabled);
+    // True when the control or one of its parents is disabled: mouse and keys
+    // do not reach it.
+    bool InputBlocked() const;
 
     TColor Color() const { return color_; }
     void SetColor(TColor color);  // also clears ParentColor
@@ -293,6 +296,7 @@ protected:
     virtual void UpdateWidgetState();
 
 private:
+    void applyEnabledToWidget();
     void init(QWidget* widget);
     void fontChanged();
     void applyCursor();

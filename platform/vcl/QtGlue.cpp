@@ -123,10 +123,13 @@ public:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
+            if (c->InputBlocked()) return true;
             return QtBridge::MouseEvent(c, w, static_cast<QMouseEvent*>(e));
         case QEvent::KeyPress:
+            if (c->InputBlocked()) return true;
             return QtBridge::KeyEvent(c, w, static_cast<QKeyEvent*>(e), true);
         case QEvent::KeyRelease:
+            if (c->InputBlocked()) return true;
             return QtBridge::KeyEvent(c, w, static_cast<QKeyEvent*>(e), false);
         case QEvent::Enter:
             CallGuarded([c] { QtControlAccess::MouseEnter(c); });

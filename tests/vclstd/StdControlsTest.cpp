@@ -116,6 +116,9 @@ TEST_F(StdControls, CheckBoxOnDisabledPanelTakesNoClickButCodeChecks) {
     chk->OnClick = [&](TObject*) { ++clicks; };
     click(chk, 8, 8);
     EXPECT_FALSE(chk->Checked());
+    // Only the panel is disabled: the box keeps its normal look, it just takes no input.
+    EXPECT_TRUE(chk->Enabled());
+    EXPECT_TRUE(chk->Widget()->isEnabled());
     EXPECT_EQ(clicks, 0);
     chk->SetChecked(true);
     EXPECT_EQ(clicks, 1);
