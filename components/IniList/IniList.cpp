@@ -239,20 +239,19 @@ void TIniList::SetSeparator(char value) {
         throw rtl::EConvertError("Ungültiges Trennzeichen");
     if (lines_->Count() > 0) {
         DoChanging();
-        bool changed = false;
-        // Edited in place while the list's updating is suspended: its observers see one
-        // change for the whole rewrite, as with one Put per line, without a copy per line.
-        lines_->BeginUpdate();
-        auto& lines = const_cast<std::vector<std::string>&>(lines_->Lines());
-        for (std::string& l : lines) {
-            if (l.empty() || l[0] == ';') continue;
-            if (std::memchr(l.data(), '[', l.size()) != nullptr) continue;
-            void* p = std::memchr(l.data(), separator_, l.size());
-            if (p == nullptr) continue;
-            *static_cast<char*>(p) = value;
-            changed = true;
-        }
-        lines_->EndUpdate();
+        const char old = separator_;
+        const bool changed = lines_->ModifyLines([old, value](std::vector<std::string>& lines) {
+            bool any = false;
+            for (std::string& l : lines) {
+                if (l.empty() || l[0] == ';') continue;
+                if (std::memchr(l.data(), '[', l.size()) != nullptr) continue;
+                void* p = std::memchr(l.data(), old, l.size());
+                if (p == nullptr) continue;
+                *static_cast<char*>(p) = value;
+                any = true;
+            }
+            return any;
+        });
         separator_ = value;
         if (changed) DoChange();
         return;

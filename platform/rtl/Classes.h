@@ -174,6 +174,16 @@ public:
     void Clear() override;
     // Replaces all lines at once (one OnChanging / OnChange pair).
     void SetLines(std::vector<std::string> lines);
+    // Edits the lines in place, for bulk rewrites without a copy per line. `edit`
+    // returns whether it changed anything; the pair OnChanging / OnChange is sent
+    // around the edit (OnChanging before, OnChange only after a change).
+    template <typename Edit>
+    bool ModifyLines(Edit&& edit) {
+        Changing();
+        const bool changed = edit(items_);
+        if (changed) Changed();
+        return changed;
+    }
     const std::vector<std::string>& Lines() const { return items_; }
 
     TNotifyEvent OnChange;    // after a change, unless updating is suspended
