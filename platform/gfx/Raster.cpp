@@ -1,5 +1,9 @@
 #include "gfx/Raster.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -174,8 +178,21 @@ Window VisibleWindow(const Image& img, const Clip& clip) {
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
+// Solid runs are the bulk of every fill: write four pixels a step where the
+// processor allows it.
 void FillPixels(uint32_t* __restrict p, int64_t n, uint32_t px) {
-    for (int64_t i = 0; i < n; ++i) p[i] = px;
+    int64_t i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(px));
+    for (; i + 16 <= n; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 8), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 12), four);
+    }
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+#endif
+    for (; i < n; ++i) p[i] = px;
 }
 
 inline uint32_t Combine(uint32_t dst, uint32_t px, PenMode mode) {
