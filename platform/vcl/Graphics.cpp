@@ -470,65 +470,93 @@ int lineWidth(const QFontMetrics& fm, const QString& s, int tab) {
     return x;
 }
 
-// Draws one line into the target at (x, y) (top-left), through the clip.
+// Draws the pieces of one line with its left edge at x and its baseline at base,
+// and reports where the accelerator underline goes (x, width; width 0 for none).
+void paintLine(QPainter& p, const QFontMetrics& fm, int x, int base, const Piece& line, int tab,
+               int& underlineX, int& underlineW) {
+    underlineX = -1;
+    underlineW = 0;
+    if (tab > 0 && line.text.contains(QLatin1Char('\t'))) {
+        const QStringList parts = line.text.split(QLatin1Char('\t'));
+        int idx = 0;
+        int rel = 0;
+        for (int i = 0; i < parts.size(); ++i) {
+            if (i > 0) { rel = (rel / tab + 1) * tab; ++idx; }
+            if (line.underline >= idx && line.underline < idx + parts[i].size()) {
+                underlineX = x + rel + fm.horizontalAdvance(parts[i].left(line.underline - idx));
+                underlineW = fm.horizontalAdvance(parts[i].at(line.underline - idx));
+            }
+            p.drawText(x + rel, base, parts[i]);
+            rel += fm.horizontalAdvance(parts[i]);
+            idx += parts[i].size();
+        }
+    } else {
+        p.drawText(x, base, line.text);
+        if (line.underline >= 0 && line.underline < line.text.size()) {
+            underlineX = x + fm.horizontalAdvance(line.text.left(line.underline));
+            underlineW = fm.horizontalAdvance(line.text.at(line.underline));
+        }
+    }
+}
+
+void preparePainter(QPainter& p, const QFont& font) {
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setFont(font);
+}
+
+// Draws one line into the target at (x, y) (top-left), through the clip. Fonts are
+// not antialiased, so every glyph pixel is ink in the text colour.
 void drawLine(gfx::Image& img, const gfx::Clip& clip, const QFont& font, const QFontMetrics& fm, int x, int y,
               const Piece& line, int tab, uint32_t px) {
-    if (line.text.isEmpty()) return;
-    int w = lineWidth(fm, line.text, tab);
-    int h = fm.height();
-    int pad = std::max(4, fm.height());
-    int sw = w + 2 * pad, sh = h + 2 * pad;
-    if (sw <= 0 || sh <= 0 || sw > 32768 || sh > 32768) return;
+    if (line.text.isEmpty() || img.Width() <= 0 || img.Height() <= 0) return;
+    const int w = lineWidth(fm, line.text, tab);
+    const int h = fm.height();
+    // Room for overhangs (italics, accents) around the line's box.
+    const int pad = std::max(4, h / 2);
+    if (w + 2 * pad > 32768 || h + 2 * pad > 32768) return;
     // Skip lines entirely outside the image.
     if (x + w + pad < 0 || y + h + pad < 0 || x - pad >= img.Width() || y - pad >= img.Height()) return;
-    QImage scratch(sw, sh, QImage::Format_ARGB32_Premultiplied);
+    const int base = y + fm.ascent();
+    const int underlineY = base + std::max(1, fm.underlinePos());
+
+    if (!clip.hasEllipse) {
+        // A rectangular window: Qt draws straight into the pixel buffer.
+        QImage target(reinterpret_cast<uchar*>(img.Bits()), img.Width(), img.Height(),
+                      static_cast<qsizetype>(img.Width()) * 4, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&target);
+        preparePainter(p, font);
+        if (clip.hasRect)
+            p.setClipRect(QRect(clip.rect.Left, clip.rect.Top, clip.rect.Width(), clip.rect.Height()));
+        const QColor colour = QColor::fromRgba(px);
+        p.setPen(colour);
+        int ux = -1, uw = 0;
+        paintLine(p, fm, x, base, line, tab, ux, uw);
+        if (ux >= 0 && uw > 0) p.fillRect(ux, underlineY, uw, 1, colour);
+        return;
+    }
+
+    // An elliptic window: draw a mask first, then plot its ink through the clip.
+    const int sw = w + 2 * pad, sh = h + 2 * pad;
+    thread_local QImage scratchBuffer;  // one mask for all lines; it only grows
+    if (scratchBuffer.width() < sw || scratchBuffer.height() < sh)
+        scratchBuffer = QImage(std::max(sw, scratchBuffer.width()), std::max(sh, scratchBuffer.height()),
+                               QImage::Format_ARGB32_Premultiplied);
+    QImage scratch(scratchBuffer.bits(), sw, sh, scratchBuffer.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
     scratch.fill(0);
     {
         QPainter p(&scratch);
-        p.setRenderHint(QPainter::TextAntialiasing, false);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setFont(font);
+        preparePainter(p, font);
         p.setPen(QColor(0, 0, 0));
-        int base = pad + fm.ascent();
-        int cx = pad;
-        int underlineX = -1, underlineW = 0;
-        if (tab > 0 && line.text.contains(QLatin1Char('\t'))) {
-            const QStringList parts = line.text.split(QLatin1Char('\t'));
-            int idx = 0;
-            int rel = 0;
-            for (int i = 0; i < parts.size(); ++i) {
-                if (i > 0) { rel = (rel / tab + 1) * tab; ++idx; }
-                if (line.underline >= idx && line.underline < idx + parts[i].size()) {
-                    underlineX = pad + rel + fm.horizontalAdvance(parts[i].left(line.underline - idx));
-                    underlineW = fm.horizontalAdvance(parts[i].at(line.underline - idx));
-                }
-                p.drawText(pad + rel, base, parts[i]);
-                rel += fm.horizontalAdvance(parts[i]);
-                idx += parts[i].size();
-            }
-        } else {
-            p.drawText(cx, base, line.text);
-            if (line.underline >= 0 && line.underline < line.text.size()) {
-                underlineX = pad + fm.horizontalAdvance(line.text.left(line.underline));
-                underlineW = fm.horizontalAdvance(line.text.at(line.underline));
-            }
-        }
-        p.end();
-        if (underlineX >= 0 && underlineW > 0) {
-            int uy = base + std::max(1, fm.underlinePos());
-            if (uy >= 0 && uy < sh)
-                for (int i = 0; i < underlineW && underlineX + i < sw; ++i)
-                    scratch.setPixel(underlineX + i, uy, 0xFF000000u);
-        }
+        int ux = -1, uw = 0;
+        paintLine(p, fm, pad, pad + fm.ascent(), line, tab, ux, uw);
+        if (ux >= 0 && uw > 0) p.fillRect(ux, underlineY - y + pad, uw, 1, QColor(0, 0, 0));
     }
-    for (int sy = 0; sy < sh; ++sy) {
-        int ty = y - pad + sy;
-        if (ty < 0 || ty >= img.Height()) continue;
+    const int ox = x - pad, oy = y - pad;
+    for (int sy = std::max(0, -oy); sy < std::min(sh, img.Height() - oy); ++sy) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(scratch.constScanLine(sy));
-        for (int sx = 0; sx < sw; ++sx) {
-            if ((row[sx] >> 24) < 0x80) continue;
-            gfx::Plot(img, clip, x - pad + sx, ty, px);
-        }
+        for (int sx = 0; sx < sw; ++sx)
+            if ((row[sx] >> 24) >= 0x80) gfx::Plot(img, clip, ox + sx, oy + sy, px);
     }
 }
 
