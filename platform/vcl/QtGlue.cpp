@@ -111,6 +111,16 @@ struct MouseStamp {
 };
 MouseStamp g_lastMouse;
 
+// Enter and exit belong to the focus moving from one control to another: a pop-up
+// opening over the focused control, or the window losing and regaining activation,
+// leaves the focused control where it is.
+TControl* g_focusHeld = nullptr;  // lost the focus to a pop-up or a deactivation only
+
+bool focusMoved(QEvent* e) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
 class EventFilter : public QObject {
 public:
     bool eventFilter(QObject* obj, QEvent* e) override {
@@ -137,10 +147,23 @@ public:
         case QEvent::Leave:
             CallGuarded([c] { QtControlAccess::MouseLeave(c); });
             return false;
-        case QEvent::FocusIn:
+        case QEvent::FocusIn: {
+            // The control that kept the focus through a pop-up or a deactivation gets
+            // it back without a new enter; if another one gets it, the first one exits.
+            TControl* held = g_focusHeld;
+            g_focusHeld = nullptr;
+            if (held == c) return false;
+            if (auto* hw = dynamic_cast<TWinControl*>(held)) CallGuarded([hw] { QtControlAccess::Exit(hw); });
+            if (formDestroying(c) || QtBridge::ControlOf(w) != c) return false;
             if (auto* wc = dynamic_cast<TWinControl*>(c)) CallGuarded([wc] { QtControlAccess::Enter(wc); });
             return false;
+        }
         case QEvent::FocusOut:
+            if (!focusMoved(e)) {
+                g_focusHeld = c;
+                return false;
+            }
+            if (g_focusHeld == c) g_focusHeld = nullptr;
             if (auto* wc = dynamic_cast<TWinControl*>(c)) CallGuarded([wc] { QtControlAccess::Exit(wc); });
             return false;
         default:
@@ -211,6 +234,7 @@ void QtBridge::InstallFilter(QWidget* w) { w->installEventFilter(filter()); }
 
 void QtBridge::ControlDestroyed(TControl* c) {
     if (g_capture == c) g_capture = nullptr;
+    if (g_focusHeld == c) g_focusHeld = nullptr;
 }
 
 TControl* QtBridge::Capture() { return g_capture; }

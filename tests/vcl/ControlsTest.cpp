@@ -1,4 +1,6 @@
 // Notification order, capture, enter/leave, parent colour and font, painting.
+#include <QApplication>
+#include <QFocusEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <string>
@@ -287,6 +289,35 @@ TEST_F(ControlsTest, KeysAndDialogCharacters) {
     focused->OnKeyDown = nullptr;
     ts::KeyDown(*focused, Qt::Key_Left);
     EXPECT_EQ(log, (std::vector<std::string>{"f:keydown 37"}));
+}
+
+// Enter and exit follow the focus moving between controls; a pop-up opening over the
+// focused control or the window losing activation moves nothing.
+TEST_F(ControlsTest, EnterAndExitOnlyWhenTheFocusMovesBetweenControls) {
+    auto* c = make<Drawn>("a", 10, 10, 50, 30);
+    std::vector<std::string> events;
+    c->OnEnter = [&](TObject*) { events.push_back("enter"); };
+    c->OnExit = [&](TObject*) { events.push_back("exit"); };
+    auto* d = make<Drawn>("b", 70, 10, 50, 30);
+    d->OnEnter = [&](TObject*) { events.push_back("b enter"); };
+    auto send = [&](TControl* to, QEvent::Type type, Qt::FocusReason reason) {
+        QFocusEvent e(type, reason);
+        QApplication::sendEvent(to->Widget(), &e);
+    };
+    // The first focus of a window that becomes active is an enter.
+    send(c, QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    send(c, QEvent::FocusOut, Qt::PopupFocusReason);
+    send(c, QEvent::FocusIn, Qt::PopupFocusReason);
+    send(c, QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    send(c, QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    send(c, QEvent::FocusOut, Qt::MouseFocusReason);
+    EXPECT_EQ(events, (std::vector<std::string>{"enter", "exit"}));
+    events.clear();
+    // Focus lost to a pop-up that then goes to another control: the first one exits.
+    send(c, QEvent::FocusIn, Qt::TabFocusReason);
+    send(c, QEvent::FocusOut, Qt::PopupFocusReason);
+    send(d, QEvent::FocusIn, Qt::PopupFocusReason);
+    EXPECT_EQ(events, (std::vector<std::string>{"enter", "exit", "b enter"}));
 }
 
 TEST_F(ControlsTest, ExceptionInAHandlerIsShownAndTheProgramGoesOn) {
