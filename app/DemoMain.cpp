@@ -5,6 +5,7 @@
 #include "rtl/SysUtils.h"
 #include "vcl/Controls.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/Graphics.h"
 #include "vcl/TabNotebook.h"
 
 const char* const TMainForm::PageCaptions[TMainForm::PageCount] = {
@@ -23,6 +24,27 @@ const char* const TMainForm::PageCaptions[TMainForm::PageCount] = {
     "Info",
 };
 
+namespace {
+
+// The program icon: a small instrument front with a read-out and two screws.
+void DrawProgramIcon(vcl::TBitmap& icon) {
+    icon.SetSize(32, 32);
+    vcl::TCanvas* c = icon.Canvas();
+    c->Pen()->SetColor(vcl::clBlack);
+    c->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
+    c->Brush()->SetColor(vcl::clSilver);
+    c->Rectangle(0, 4, 32, 28);
+    c->Brush()->SetColor(vcl::clBlack);
+    c->Rectangle(6, 9, 26, 19);
+    c->Brush()->SetColor(vcl::clLime);
+    c->FillRect(rtl::Rect(8, 11, 20, 17));
+    c->Brush()->SetColor(vcl::clGray);
+    c->Ellipse(2, 21, 6, 25);
+    c->Ellipse(26, 21, 30, 25);
+}
+
+}  // namespace
+
 TMainForm::TMainForm(rtl::TComponent* owner) : vcl::TForm(owner) {
     // The stored form.
     BeginLoading();
@@ -36,6 +58,11 @@ TMainForm::TMainForm(rtl::TComponent* owner) : vcl::TForm(owner) {
     Font()->SetColor(vcl::clWindowText);
     SetClientWidth(567);
     SetClientHeight(453);
+    {
+        vcl::TBitmap icon;
+        DrawProgramIcon(icon);
+        SetIcon(&icon);
+    }
     OnCreate = [this](rtl::TObject* sender) { FormCreate(sender); };
 
     TN = CreateStored<vcl::TTabbedNotebook>(this, "TN", 0, 0, 567, 453);

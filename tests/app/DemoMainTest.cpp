@@ -69,6 +69,10 @@ TEST(MainForm, WindowAndNotebookAsStored) {
     EXPECT_EQ(form->Position(), vcl::TPosition::poScreenCenter);
     EXPECT_EQ(form->Font()->Name(), "MS Sans Serif");
     EXPECT_EQ(form->Font()->Height(), -11);
+    EXPECT_EQ(form->Font()->Color(), vcl::clWindowText);
+    // The program icon is stored with the form.
+    EXPECT_EQ(form->Icon()->Width(), 32);
+    EXPECT_EQ(form->Icon()->Height(), 32);
 
     ASSERT_NE(form->TN, nullptr);
     EXPECT_EQ(form->TN->Align(), vcl::TAlign::alClient);
