@@ -15,6 +15,7 @@
 
 #include "ZelLabel/ZelLabel.h"
 #include "common/ColorUtils.h"
+#include "common/TextUtils.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
 #include "vcl/Services.h"
@@ -529,6 +530,60 @@ TEST_F(LabelTest, ShortenFilenamesFitsThePathAndKeepsTheCaption) {
     EXPECT_EQ(l->GetLabelText(), path);
 }
 
+TEST_F(LabelTest, ShortenFilenamesUsesTheClientWidthLessTenPixels) {
+    const std::string path = "C:\\Programme\\Beispiele\\Projekte\\Werkbank\\ZelLabel";
+    TZelLabel* probe = NewLabel(path, 400, 19);
+    const int full = Extent(probe, path).cx;
+    // Exactly ten pixels more than the path: it fits and is shown whole.
+    TZelLabel* fits = NewLabel(path, full + 10, 19);
+    fits->SetShortenFilenames(true);
+    EXPECT_EQ(fits->GetLabelText(), path);
+    // One pixel less: the leading folders give way.
+    TZelLabel* narrow = NewLabel(path, full + 9, 19);
+    narrow->SetShortenFilenames(true);
+    EXPECT_EQ(narrow->GetLabelText().compare(0, 7, "C:\\...\\"), 0) << narrow->GetLabelText();
+    EXPECT_EQ(narrow->Caption(), path);
+}
+
+TEST_F(LabelTest, ShortenFilenamesCutsTheCaptionTo79Characters) {
+    std::string caption;
+    for (int i = 0; i < 100; ++i) caption += "\xC3\xA4";  // 100 x a-umlaut, two bytes each
+    TZelLabel* l = NewLabel(caption, 2000, 19);
+    l->SetShortenFilenames(true);
+    std::string cut;
+    for (int i = 0; i < 79; ++i) cut += "\xC3\xA4";
+    EXPECT_EQ(l->GetLabelText(), cut);
+    EXPECT_EQ(l->Caption(), caption);
+    l->SetShortenFilenames(false);
+    EXPECT_EQ(l->GetLabelText(), caption);
+}
+
+TEST_F(LabelTest, FontChangeAdjustsTheSize) {
+    TZelLabel* l = NewLabel("Hallo");
+    l->SetAutoSize(true);
+    const int small = l->Height();
+    l->Font()->SetHeight(-24);
+    EXPECT_EQ(l->Width(), Extent(l, "Hallo").cx);
+    EXPECT_EQ(l->Height(), Extent(l, "Hallo").cy);
+    EXPECT_GT(l->Height(), small);
+}
+
+// The shared text routine draws at most 255 characters.
+TEST_F(LabelTest, DrawTextInRectMeasuresAtMost255Characters) {
+    vcl::TBitmap bmp(10, 10);
+    bmp.Canvas()->Font()->SetName("MS Sans Serif");
+    bmp.Canvas()->Font()->SetHeight(-11);
+    std::string longText, cut;
+    for (int i = 0; i < 300; ++i) longText += (i % 2 ? "\xC3\xA4" : "W");
+    for (int i = 0; i < 255; ++i) cut += (i % 2 ? "\xC3\xA4" : "W");
+    rtl::TRect r = rtl::Rect(0, 0, 10, 10);
+    ColorUtils::DrawTextInRect(*bmp.Canvas(), longText, r, vcl::DT_CALCRECT | vcl::DT_SINGLELINE);
+    EXPECT_EQ(r.Width(), bmp.Canvas()->TextWidth(cut));
+    EXPECT_LT(r.Width(), bmp.Canvas()->TextWidth(longText));
+    EXPECT_EQ(r.Left, 0);
+    EXPECT_EQ(r.Top, 0);
+}
+
 // ---- cursor, hover, links -------------------------------------------------------------
 
 TEST_F(LabelTest, LinkCursorIsRegisteredAsMinusThirty) {
@@ -649,6 +704,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  "https://www.quellwerk.example/a b?x=1&y=2"},
                       TargetCase{TLinkType::ltNone, "https://www.quellwerk.example/", nullptr},
                       TargetCase{TLinkType::ltWWW, "", nullptr}));
+
+TEST_F(LinkTest, ExecuteLinkFiresBeforeTheTargetIsOpened) {
+    std::size_t openedAtLink = 99;
+    link->OnExecuteLink = [&](rtl::TObject*) { openedAtLink = Opened().size(); };
+    ui::Click(*link, 5, 5);
+    EXPECT_EQ(openedAtLink, 0u);
+    EXPECT_EQ(Opened().size(), 1u);
+}
 
 TEST_F(LinkTest, InactiveOrDisabledLinkOnlyClicks) {
     link->SetLinkActive(false);
