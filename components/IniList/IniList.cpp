@@ -94,7 +94,9 @@ int TIniList::FindSection(const std::string& section) const {
 int TIniList::FindKey(int startIndex, const std::string& key) const {
     const auto& lines = lines_->Lines();
     int n = static_cast<int>(lines.size());
-    for (int i = startIndex + 1; i < n; ++i) {
+    if (startIndex >= n) return -1;
+    // A start before the first line searches from the first line.
+    for (int i = startIndex < 0 ? 0 : startIndex + 1; i < n; ++i) {
         const std::string& l = lines[static_cast<std::size_t>(i)];
         if (endsBody(l)) break;
         std::size_t p = l.find(separator_);

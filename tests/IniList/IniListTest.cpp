@@ -234,6 +234,10 @@ TEST(IniListModel, KeyNames) {
     EXPECT_EQ(ini.FindKeyInSection("S", "Key "), 1);
     EXPECT_EQ(ini.FindKeyInSection("S", ""), 2);
     EXPECT_EQ(ini.FindKey(5, "x"), -1);  // past the end
+    // A start before the first line searches from the first line.
+    setLines(ini, {"a=1", "[S]"});
+    EXPECT_EQ(ini.FindKey(-1, "a"), 0);
+    EXPECT_EQ(ini.FindKey(-5, "a"), 0);
 }
 
 TEST(IniListModel, BodyEndsAtTheFirstEmptyLine) {
