@@ -15,8 +15,9 @@
 //
 // Errors:
 //  - E_NoRiseSet ("No rises or sets calculable"): the body stays above or below
-//    the horizon all day (also raised for a latitude or longitude that is not a
-//    number);
+//    the horizon all day (also raised for a latitude that is not a number, and
+//    for the Moon for a longitude that is not a number; the Sun's rise, set and
+//    transit at such a longitude raise rtl::EInvalidOp from the arc sine);
 //  - E_OutOfAlgorithRange ("Out of range of the algorithm"): SeasonStart for a
 //    year outside -1000..3000, and any date or Julian Day that is NaN or
 //    infinite;
