@@ -16,6 +16,7 @@
 #include "ZelLabel/ZelLabel.h"
 #include "common/ColorUtils.h"
 #include "common/TextUtils.h"
+#include "support/TestSupport.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
 #include "vcl/Services.h"
@@ -24,30 +25,7 @@ using namespace ZelLabel;
 using vcl::TAlignment;
 using vcl::TPanelBevel;
 
-namespace ui {
-
-void ProcessEvents() { QCoreApplication::processEvents(); }
-void Enter(vcl::TControl& c) {
-    QEvent e(QEvent::Enter);
-    QCoreApplication::sendEvent(c.Widget(), &e);
-}
-void Leave(vcl::TControl& c) {
-    QEvent e(QEvent::Leave);
-    QCoreApplication::sendEvent(c.Widget(), &e);
-}
-void Click(vcl::TControl& c, int x, int y) {
-    QTest::mouseClick(c.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
-    ProcessEvents();
-}
-// Swaps in the recording platform services while it lives.
-struct ScopedRecording {
-    ScopedRecording() { previous = vcl::SetPlatformServices(&rec); }
-    ~ScopedRecording() { vcl::SetPlatformServices(previous); }
-    vcl::TRecordingServices rec;
-    vcl::TPlatformServices* previous = nullptr;
-};
-
-}  // namespace ui
+namespace ui = qw_test_support;
 
 namespace {
 
@@ -619,10 +597,10 @@ protected:
     }
     std::vector<std::string> Opened() const {
         std::vector<std::string> out;
-        for (const auto& c : services.rec.CallsOf("ShellOpen")) out.push_back(c.Text);
+        for (const auto& c : services->CallsOf("ShellOpen")) out.push_back(c.Text);
         return out;
     }
-    ui::ScopedRecording services;
+    ui::ScopedRecordingServices services;
     TZelLabel* link = nullptr;
     std::string events;
 };
@@ -727,10 +705,10 @@ TEST_F(LinkTest, InactiveOrDisabledLinkOnlyClicks) {
 }
 
 TEST_F(LinkTest, FailingOpenIsNotReported) {
-    services.rec.ShellOpenResult = false;
+    services->ShellOpenResult = false;
     ui::Click(*link, 5, 5);
     EXPECT_EQ(Opened().size(), 1u);
-    EXPECT_EQ(services.rec.CallsOf("ShowErrorBox").size(), 0u);
+    EXPECT_EQ(services->CallsOf("ShowErrorBox").size(), 0u);
 }
 
 TEST(LabelAddress, LinkedAdressKeepsAtMost255Characters) {
@@ -740,10 +718,3 @@ TEST(LabelAddress, LinkedAdressKeepsAtMost255Characters) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

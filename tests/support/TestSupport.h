@@ -58,6 +58,7 @@ public:
     ScopedRecordingServices& operator=(const ScopedRecordingServices&) = delete;
     vcl::TRecordingServices& operator*() { return rec_; }
     vcl::TRecordingServices* operator->() { return &rec_; }
+    const vcl::TRecordingServices* operator->() const { return &rec_; }
     vcl::TRecordingServices& Get() { return rec_; }
 
 private:

@@ -447,10 +447,3 @@ TEST_F(StdControls, OpenDialogHookAndFilter) {
     EXPECT_EQ(dlg.FileName(), "/tmp/test.ini");
     TOpenDialog::SetExecuteHook(nullptr);
 }
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
