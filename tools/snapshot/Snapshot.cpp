@@ -1,7 +1,10 @@
-// snapshot [-p|--pages LIST] [FOLDER]
+// snapshot [-p|--pages LIST] [--date YYYY-MM-DD] [--mark DAY]... [--calendar-styles] [FOLDER]
 // Creates the demo's main form offscreen and saves each notebook page as
 // FOLDER/page-<index>-<name>.png (FOLDER defaults to ./snapshots). LIST is a
 // comma separated list of page indexes (0..12); without it every page is saved.
+// --date selects that day in the calendar (instead of today) and --mark marks a
+// day of its month, so pictures can be made again alike; --calendar-styles also
+// saves the calendar page in each draw style as calendar-<style>.png.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -13,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "ZelCal/ZelCalendar.h"
 #include "app/DemoMain.h"
+#include "rtl/SysUtils.h"
 #include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/TabNotebook.h"
 
 namespace {
@@ -26,9 +32,11 @@ const char* const kShortNames[TMainForm::PageCount] = {
 
 void Usage(FILE* out) {
     std::fprintf(out,
-                 "usage: snapshot [-p|--pages LIST] [FOLDER]\n"
+                 "usage: snapshot [-p|--pages LIST] [--date YYYY-MM-DD] [--mark DAY]... [--calendar-styles] [FOLDER]\n"
                  "  Saves the demo's notebook pages as FOLDER/page-<index>-<name>.png\n"
-                 "  (FOLDER defaults to ./snapshots). LIST: page indexes 0..%d, comma separated.\n",
+                 "  (FOLDER defaults to ./snapshots). LIST: page indexes 0..%d, comma separated.\n"
+                 "  --date selects that day in the calendar, --mark marks a day of its month,\n"
+                 "  --calendar-styles also saves the calendar page in each draw style.\n",
                  TMainForm::PageCount - 1);
 }
 
@@ -48,6 +56,28 @@ bool ParsePages(const std::string& list, std::vector<int>& pages) {
     return !pages.empty();
 }
 
+// Parses "2001-12-24"; false for anything that is not a real date.
+bool ParseDate(const std::string& text, rtl::TDateTime& date) {
+    int y = 0, m = 0, d = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3) return false;
+    return rtl::TryEncodeDate(y, m, d, date);
+}
+
+bool ParseDay(const std::string& text, int& day) {
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    day = std::stoi(text);
+    return day >= 1 && day <= 31;
+}
+
+bool Save(QWidget* widget, const QDir& dir, const QString& name) {
+    const QPixmap shot = widget->grab();
+    const QString path = dir.absoluteFilePath(name);
+    if (!shot.isNull() && shot.save(path, "PNG")) return true;
+    std::fprintf(stderr, "snapshot: cannot write %s\n", path.toLocal8Bit().constData());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +85,10 @@ int main(int argc, char** argv) {
 
     std::string folder = "snapshots";
     std::vector<int> pages;
+    std::vector<int> marks;
+    rtl::TDateTime date = 0;
+    bool haveDate = false;
+    bool calendarStyles = false;
     bool haveFolder = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -74,6 +108,21 @@ int main(int argc, char** argv) {
                 Usage(stderr);
                 return 2;
             }
+        } else if (arg == "--date") {
+            if (i + 1 >= argc || !ParseDate(argv[++i], date)) {
+                std::fprintf(stderr, "snapshot: invalid date (use YYYY-MM-DD)\n");
+                return 2;
+            }
+            haveDate = true;
+        } else if (arg == "--mark") {
+            int day = 0;
+            if (i + 1 >= argc || !ParseDay(argv[++i], day)) {
+                std::fprintf(stderr, "snapshot: invalid day to mark (1..31)\n");
+                return 2;
+            }
+            marks.push_back(day);
+        } else if (arg == "--calendar-styles") {
+            calendarStyles = true;
         } else if (!arg.empty() && arg[0] == '-') {
             std::fprintf(stderr, "snapshot: unknown option %s\n", arg.c_str());
             Usage(stderr);
@@ -100,25 +149,35 @@ int main(int argc, char** argv) {
     }
 
     int failures = 0;
+    int written = 0;
     {
         auto* form = new TMainForm(app);
         app->SetMainForm(form);
+        if (haveDate) form->Kalender->SetDate(date);
+        for (int day : marks) form->Kalender->SetMarked(day, true);
         form->Show();
         app->ProcessMessages();
         for (int index : pages) {
             form->TN->SetPageIndex(index);
             app->ProcessMessages();
-            const QPixmap shot = form->Widget()->grab();
-            const QString name = QString("page-%1-%2.png").arg(index).arg(kShortNames[index]);
-            const QString path = dir.absoluteFilePath(name);
-            if (shot.isNull() || !shot.save(path, "PNG")) {
-                std::fprintf(stderr, "snapshot: cannot write %s\n", path.toLocal8Bit().constData());
-                ++failures;
+            if (Save(form->Widget(), dir, QString("page-%1-%2.png").arg(index).arg(kShortNames[index]))) ++written;
+            else ++failures;
+        }
+        if (calendarStyles) {
+            static const char* const kStyles[] = {"colorgrid", "monogrid", "buttons"};
+            form->TN->SetPageIndex(6);
+            for (int style = 0; style < 3; ++style) {
+                // As the user would choose it: the combo box and its handler.
+                form->ComboDrawStyle->SetItemIndex(style);
+                form->ComboDrawStyleChange(form->ComboDrawStyle);
+                app->ProcessMessages();
+                if (Save(form->Widget(), dir, QString("calendar-%1.png").arg(kStyles[style]))) ++written;
+                else ++failures;
             }
         }
     }
     app->DestroyComponents();
-    std::printf("snapshot: %zu page(s) written to %s\n", pages.size() - failures,
+    std::printf("snapshot: %d picture(s) written to %s\n", written,
                 dir.absolutePath().toLocal8Bit().constData());
     return failures == 0 ? 0 : 1;
 }
