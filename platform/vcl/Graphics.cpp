@@ -150,7 +150,7 @@ void TPen::Assign(TPersistent* source) {
     TPersistent::Assign(source);
 }
 
-gfx::PenSpec TPen::Spec() const {
+gfx::PenSpec TPen::Raster() const {
     gfx::PenSpec s;
     s.visible = style_ != TPenStyle::psClear;
     s.px = gfx::ToPixel(color_);
@@ -190,7 +190,7 @@ void TBrush::Assign(TPersistent* source) {
     }
     TPersistent::Assign(source);
 }
-gfx::BrushSpec TBrush::Spec() const {
+gfx::BrushSpec TBrush::Raster() const {
     gfx::BrushSpec s;
     s.visible = style_ != TBrushStyle::bsClear;
     s.px = gfx::ToPixel(color_);
@@ -274,20 +274,20 @@ TCanvas::TextEngine& TCanvas::text() {
 void TCanvas::SetTarget(gfx::Image* target) { target_ = target; }
 
 void TCanvas::changed() { if (OnChange) OnChange(this); }
-gfx::PenSpec TCanvas::penSpec() const { return pen_.Spec(); }
+gfx::PenSpec TCanvas::rasterPen() const { return pen_.Raster(); }
 uint32_t TCanvas::brushPx() const { return gfx::ToPixel(brush_.Color()); }
 
 void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
 
 void TCanvas::LineTo(int x, int y) {
-    if (target_) gfx::Line(*target_, clip_, penPos_.X, penPos_.Y, x, y, penSpec());
+    if (target_) gfx::Line(*target_, clip_, penPos_.X, penPos_.Y, x, y, rasterPen());
     penPos_ = {x, y};
     changed();
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (!target_) return;
-    gfx::Rectangle(*target_, clip_, rtl::Rect(x1, y1, x2, y2), penSpec(), brush_.Spec());
+    gfx::Rectangle(*target_, clip_, rtl::Rect(x1, y1, x2, y2), rasterPen(), brush_.Raster());
     changed();
 }
 
@@ -305,43 +305,43 @@ void TCanvas::FrameRect(const TRect& r) {
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
     if (!target_) return;
-    gfx::RoundRect(*target_, clip_, rtl::Rect(x1, y1, x2, y2), x3, y3, penSpec(), brush_.Spec());
+    gfx::RoundRect(*target_, clip_, rtl::Rect(x1, y1, x2, y2), x3, y3, rasterPen(), brush_.Raster());
     changed();
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (!target_) return;
-    gfx::Ellipse(*target_, clip_, rtl::Rect(x1, y1, x2, y2), penSpec(), brush_.Spec());
+    gfx::Ellipse(*target_, clip_, rtl::Rect(x1, y1, x2, y2), rasterPen(), brush_.Raster());
     changed();
 }
 
 void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     if (!target_) return;
-    gfx::Arc(*target_, clip_, rtl::Rect(x1, y1, x2, y2), {x3, y3}, {x4, y4}, penSpec());
+    gfx::Arc(*target_, clip_, rtl::Rect(x1, y1, x2, y2), {x3, y3}, {x4, y4}, rasterPen());
     changed();
 }
 
 void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     if (!target_) return;
-    gfx::Pie(*target_, clip_, rtl::Rect(x1, y1, x2, y2), {x3, y3}, {x4, y4}, penSpec(), brush_.Spec());
+    gfx::Pie(*target_, clip_, rtl::Rect(x1, y1, x2, y2), {x3, y3}, {x4, y4}, rasterPen(), brush_.Raster());
     changed();
 }
 
 void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     if (!target_) return;
-    gfx::Chord(*target_, clip_, rtl::Rect(x1, y1, x2, y2), {x3, y3}, {x4, y4}, penSpec(), brush_.Spec());
+    gfx::Chord(*target_, clip_, rtl::Rect(x1, y1, x2, y2), {x3, y3}, {x4, y4}, rasterPen(), brush_.Raster());
     changed();
 }
 
 void TCanvas::Polygon(const std::vector<TPoint>& points) {
     if (!target_ || points.empty()) return;
-    gfx::Polygon(*target_, clip_, points, penSpec(), brush_.Spec());
+    gfx::Polygon(*target_, clip_, points, rasterPen(), brush_.Raster());
     changed();
 }
 
 void TCanvas::Polyline(const std::vector<TPoint>& points) {
     if (!target_ || points.empty()) return;
-    gfx::Polyline(*target_, clip_, points, penSpec());
+    gfx::Polyline(*target_, clip_, points, rasterPen());
     penPos_ = points.back();
     changed();
 }

@@ -141,7 +141,7 @@ public:
     TPenMode Mode() const { return mode_; }
     void SetMode(TPenMode mode);
     void Assign(TPersistent* source) override;
-    gfx::PenSpec Spec() const;
+    gfx::PenSpec Raster() const;  // the pen as the rasterizer takes it
 
     TNotifyEvent OnChange;
 
@@ -162,7 +162,7 @@ public:
     TBrushStyle Style() const { return style_; }
     void SetStyle(TBrushStyle style);
     void Assign(TPersistent* source) override;
-    gfx::BrushSpec Spec() const;
+    gfx::BrushSpec Raster() const;  // the brush as the rasterizer takes it
 
     TNotifyEvent OnChange;
 
@@ -259,7 +259,7 @@ public:
 
 private:
     void changed();
-    gfx::PenSpec penSpec() const;
+    gfx::PenSpec rasterPen() const;
     uint32_t brushPx() const;
     struct TextEngine;
     TextEngine& text();
