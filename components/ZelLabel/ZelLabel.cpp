@@ -9,7 +9,7 @@
 
 namespace ZelLabel {
 
-const char* const DefaultLinkedAdress = "https://www.quellwerk.example/";
+const char* const DefaultLinkedAdress = "https://qwk.example";
 
 namespace {
 

@@ -115,7 +115,7 @@ TEST_F(LabelTest, Defaults) {
     EXPECT_EQ(l.HighlightPos(), THighLightPos::hpTopLeft);
     EXPECT_EQ(l.Layout(), TTextLayout::tlTop);
     EXPECT_FALSE(l.LinkActive());
-    EXPECT_EQ(l.LinkedAdress(), "https://www.quellwerk.example/");
+    EXPECT_EQ(l.LinkedAdress(), "https://qwk.example");
     EXPECT_EQ(l.LinkType(), TLinkType::ltWWW);
     EXPECT_EQ(l.ShadowColor(), vcl::clBtnShadow);
     EXPECT_EQ(l.ShadowOffset(), 1);
@@ -699,7 +699,7 @@ TEST_F(LinkTest, InactiveOrDisabledLinkOnlyClicks) {
     EXPECT_EQ(events.find("link"), std::string::npos);
 
     link->SetLinkActive(true);
-    EXPECT_EQ(link->LinkTarget(), "https://www.quellwerk.example/");
+    EXPECT_EQ(link->LinkTarget(), "https://qwk.example");
     link->SetEnabled(false);
     EXPECT_EQ(link->LinkTarget(), "");
 }
