@@ -59,7 +59,14 @@ struct Clip {
     bool Allows(int x, int y) const;
 };
 
-enum class PenMode { Copy, Xor, Not, Merge, Mask };
+// The sixteen ways a pen (and the brush of a shape) meets the destination, in the
+// platform's order (its numbers are the value + 1). The mode is a truth table on
+// every bit: with pen bit P and destination bit D the result bit is bit 2P + D of
+// the value, so Copy (12 = 1100b) gives P and Xor (6 = 0110b) gives P ^ D.
+enum class PenMode {
+    Black, NotMerge, MaskNotPen, NotCopy, MaskPenNot, Not, Xor, NotMask,
+    Mask, NotXor, Nop, MergeNotPen, Copy, MergePenNot, Merge, White
+};
 
 struct PenSpec {
     bool visible = true;      // false: psClear
