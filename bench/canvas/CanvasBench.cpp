@@ -52,10 +52,12 @@ const Figures& Shapes() {
     return f;
 }
 
-enum class Prim { Line, Rectangle, FillRect, Polygon, Ellipse, Arc };
+enum class Prim { Line, WideLine, Rectangle, WideRect, FillRect, Polygon, Ellipse, Arc };
 const char* Name(Prim p) {
     switch (p) {
         case Prim::Line: return "Line";
+        case Prim::WideLine: return "WideLine";
+        case Prim::WideRect: return "WideRect";
         case Prim::Rectangle: return "Rectangle";
         case Prim::FillRect: return "FillRect";
         case Prim::Polygon: return "Polygon";
@@ -85,6 +87,8 @@ void GfxBench(benchmark::State& state, Prim prim) {
     gfx::PenSpec pen;
     pen.px = kPen;
     gfx::BrushSpec brush{true, kBrush};
+    gfx::PenSpec wide = pen;
+    wide.width = 3;
     double total = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -92,8 +96,14 @@ void GfxBench(benchmark::State& state, Prim prim) {
             case Prim::Line:
                 for (auto& l : f.lines) gfx::Line(img, clip, l.first.X, l.first.Y, l.second.X, l.second.Y, pen);
                 break;
+            case Prim::WideLine:
+                for (auto& l : f.lines) gfx::Line(img, clip, l.first.X, l.first.Y, l.second.X, l.second.Y, wide);
+                break;
             case Prim::Rectangle:
                 for (auto& b : f.boxes) gfx::Rectangle(img, clip, b, pen, brush);
+                break;
+            case Prim::WideRect:
+                for (auto& b : f.boxes) gfx::Rectangle(img, clip, b, wide, brush);
                 break;
             case Prim::FillRect:
                 for (auto& b : f.boxes) gfx::FillRect(img, clip, b, kBrush);
@@ -124,6 +134,8 @@ void QtBench(benchmark::State& state, Prim prim) {
     QPen pen{QColor::fromRgba(kPen)};
     pen.setWidth(0);  // cosmetic one-pixel pen
     const QBrush brush{QColor::fromRgba(kBrush)};
+    // The wide pen as the platform draws it: round ends and round corners.
+    QPen wide{QBrush(QColor::fromRgba(kPen)), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin};
     std::vector<QPolygon> polys;
     for (auto& h : f.hexagons) {
         QPolygon q;
@@ -138,8 +150,17 @@ void QtBench(benchmark::State& state, Prim prim) {
                 p.setPen(pen);
                 for (auto& l : f.lines) p.drawLine(l.first.X, l.first.Y, l.second.X, l.second.Y);
                 break;
+            case Prim::WideLine:
+                p.setPen(wide);
+                for (auto& l : f.lines) p.drawLine(l.first.X, l.first.Y, l.second.X, l.second.Y);
+                break;
             case Prim::Rectangle:
                 p.setPen(pen);
+                p.setBrush(brush);
+                for (auto& b : f.boxes) p.drawRect(b.Left, b.Top, b.Right - b.Left - 1, b.Bottom - b.Top - 1);
+                break;
+            case Prim::WideRect:
+                p.setPen(wide);
                 p.setBrush(brush);
                 for (auto& b : f.boxes) p.drawRect(b.Left, b.Top, b.Right - b.Left - 1, b.Bottom - b.Top - 1);
                 break;
@@ -169,7 +190,8 @@ void QtBench(benchmark::State& state, Prim prim) {
 }
 
 void RegisterAll() {
-    for (Prim prim : {Prim::Line, Prim::Rectangle, Prim::FillRect, Prim::Polygon, Prim::Ellipse, Prim::Arc}) {
+    for (Prim prim : {Prim::Line, Prim::WideLine, Prim::Rectangle, Prim::WideRect, Prim::FillRect, Prim::Polygon,
+                      Prim::Ellipse, Prim::Arc}) {
         benchmark::RegisterBenchmark((std::string("gfx/") + Name(prim)).c_str(),
                                      [prim](benchmark::State& s) { GfxBench(s, prim); });
         benchmark::RegisterBenchmark((std::string("qt/") + Name(prim)).c_str(),
@@ -179,7 +201,8 @@ void RegisterAll() {
 
 void PrintRatios() {
     std::printf("\n%-10s %12s %12s %10s\n", "primitive", "gfx (us)", "Qt (us)", "gfx/Qt");
-    for (Prim prim : {Prim::Line, Prim::Rectangle, Prim::FillRect, Prim::Polygon, Prim::Ellipse, Prim::Arc}) {
+    for (Prim prim : {Prim::Line, Prim::WideLine, Prim::Rectangle, Prim::WideRect, Prim::FillRect, Prim::Polygon,
+                      Prim::Ellipse, Prim::Arc}) {
         auto g = Times().find(std::string("gfx/") + Name(prim));
         auto q = Times().find(std::string("qt/") + Name(prim));
         if (g == Times().end() || q == Times().end() || q->second <= 0) continue;

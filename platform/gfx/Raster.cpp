@@ -9,20 +9,21 @@
 #include <cstring>
 #include <limits>
 
-// Rasterization rules used throughout this file
-// ---------------------------------------------
+// Rasterization rules used throughout this file (Raster.h states them in full)
+// ------------------------------------------------------------------------------
 // * Pixel (x, y) covers the unit square [x, x+1) x [y, y+1); its centre is
-//   (x + 0.5, y + 0.5).
+//   (x + 0.5, y + 0.5), its top-left corner (x, y). Polygons are sampled at the
+//   corners, ellipse shapes at the centres.
 // * Box shapes (rectangle, ellipse, round rectangle) are described row by row:
-//   every row of the shape is one inclusive span [xl, xr]. The shape of a box
-//   l..r-1 x t..b-1 is the set of pixels whose centres lie inside (or on) the
-//   geometric figure inscribed in the box [l, r) x [t, b).
-// * A one-pixel outline is the shape's inner boundary: the pixels of the shape
-//   that have a 4-neighbour outside it. The inside (brush) is the rest.
-// * A pen of width w > 1 is centred on the box: the outline's outer edge is the
-//   box inflated by w / 2 on every side, and the outline is w pixels thick.
-// * An invisible pen lets the brush cover the shape of the box shrunk by one
-//   pixel at the right and bottom (l..r-2 x t..b-2 for a rectangle).
+//   every row of the shape is one inclusive span [xl, xr]. The shape of an
+//   ellipse box l..r-1 x t..b-1 is the set of pixels whose centres lie inside (or
+//   on) the ellipse inscribed in the box [l, r) x [t, b).
+// * A one-pixel outline of an ellipse shape is its inner boundary: the pixels of
+//   the shape that have a 4-neighbour outside it. The inside (brush) is the rest.
+// * Lines walk the major axis; exact half steps go to the smaller minor
+//   coordinate. Wide solid pens are strokes: tips (small ellipses) on every
+//   point of the path and bands between them, gathered in a SpanSet so that
+//   each pixel is drawn once.
 // * The pen mode applies to everything a shape primitive draws, outline and
 //   inside alike; FillRect, FrameRect and the bitmap copies always copy.
 // * Arithmetic on coordinates runs in 64-bit (128-bit where squares of sizes are
@@ -273,22 +274,37 @@ int PenWidth(const PenSpec& pen) { return std::clamp(pen.width, 1, 1 << 16); }
 // overlap its bands; a non-copy mode must meet each pixel once).
 class SpanSet {
 public:
-    explicit SpanSet(const Window& win) : win_(win) {
-        if (!win.Empty()) rows_.resize(static_cast<std::size_t>(win.y1 - win.y0 + 1));
+    explicit SpanSet(const Window& win) : win_(win), rows_(Storage()) {
+        if (!win.Empty() && rows_.size() < static_cast<std::size_t>(win.y1 - win.y0 + 1))
+            rows_.resize(static_cast<std::size_t>(win.y1 - win.y0 + 1));
     }
+    SpanSet(const SpanSet&) = delete;
+    SpanSet& operator=(const SpanSet&) = delete;
+    ~SpanSet() {
+        for (int64_t y = lo_; y <= hi_; ++y) rows_[static_cast<std::size_t>(y - win_.y0)].clear();
+    }
+    const Window& Win() const { return win_; }
     void Add(int64_t y, int64_t x0, int64_t x1) {
         if (win_.Empty() || y < win_.y0 || y > win_.y1) return;
         x0 = std::max(x0, win_.x0);
         x1 = std::min(x1, win_.x1);
         if (x0 > x1) return;
-        rows_[static_cast<std::size_t>(y - win_.y0)].push_back({x0, x1});
+        auto& row = rows_[static_cast<std::size_t>(y - win_.y0)];
+        // Pieces of a stroke mostly arrive next to each other: extend in place.
+        if (!row.empty() && x0 <= row.back().second + 1 && x1 >= row.back().first - 1) {
+            row.back().first = std::min(row.back().first, x0);
+            row.back().second = std::max(row.back().second, x1);
+        } else {
+            row.push_back({x0, x1});
+        }
+        lo_ = std::min(lo_, y);
+        hi_ = std::max(hi_, y);
     }
     void Flush(Writer& w, uint32_t px, PenMode mode) {
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-            auto& row = rows_[i];
+        for (int64_t y = lo_; y <= hi_; ++y) {
+            auto& row = rows_[static_cast<std::size_t>(y - win_.y0)];
             if (row.empty()) continue;
-            std::sort(row.begin(), row.end());
-            const int64_t y = win_.y0 + static_cast<int64_t>(i);
+            if (row.size() > 1) std::sort(row.begin(), row.end());
             int64_t a = row[0].first, b = row[0].second;
             for (std::size_t k = 1; k < row.size(); ++k) {
                 if (row[k].first <= b + 1) {
@@ -302,13 +318,19 @@ public:
             w.Span(y, a, b, px, mode);
             row.clear();
         }
+        lo_ = std::numeric_limits<int64_t>::max();
+        hi_ = std::numeric_limits<int64_t>::min();
     }
 
-    const Window& Win() const { return win_; }
-
 private:
+    // Row lists keep their memory from one stroke to the next.
+    static std::vector<std::vector<std::pair<int64_t, int64_t>>>& Storage() {
+        thread_local std::vector<std::vector<std::pair<int64_t, int64_t>>> rows;
+        return rows;
+    }
     Window win_;
-    std::vector<std::vector<std::pair<int64_t, int64_t>>> rows_;
+    std::vector<std::vector<std::pair<int64_t, int64_t>>>& rows_;
+    int64_t lo_ = std::numeric_limits<int64_t>::max(), hi_ = std::numeric_limits<int64_t>::min();
 };
 
 // The tip of a solid pen wider than one pixel: the pixels Ellipse() fills for
@@ -434,16 +456,33 @@ void AddWideSegment(SpanSet& set, const Window& win, int64_t x1, int64_t y1, int
         for (int64_t y = ya; y <= yb; ++y) set.Add(y, x1 - lo, x1 + hi);
         return;
     }
+    // Runs of steps on one row (x-major) are laid as one span on each row of
+    // the band; y-major steps are one span each.
+    bool open = false;
+    int64_t runY = 0, runA = 0, runB = 0;
+    auto closeRun = [&] {
+        if (!open) return;
+        const int64_t ya = std::max(runY - lo, win.y0), yb = std::min(runY + hi, win.y1);
+        for (int64_t yy = ya; yy <= yb; ++yy) set.Add(yy, runA, runB);
+        open = false;
+    };
     WalkLine(x1, y1, x2, y2, true, win.x0 - width, win.x1 + width, win.y0 - width, win.y1 + width,
              [&](int64_t x, int64_t y, bool xMajor) {
                  if (xMajor) {
-                     if (x < win.x0 || x > win.x1) return;
-                     const int64_t ya = std::max(y - lo, win.y0), yb = std::min(y + hi, win.y1);
-                     for (int64_t yy = ya; yy <= yb; ++yy) set.Add(yy, x, x);
+                     if (open && y == runY) {
+                         runA = std::min(runA, x);
+                         runB = std::max(runB, x);
+                         return;
+                     }
+                     closeRun();
+                     open = true;
+                     runY = y;
+                     runA = runB = x;
                  } else {
                      set.Add(y, x - lo, x + hi);
                  }
              });
+    closeRun();
 }
 
 // A one-pixel line; the end point is left out.
