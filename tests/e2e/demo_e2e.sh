@@ -81,11 +81,13 @@ case_ini_write_key() {
   e2e_expect focus Edit1
   e2e_key ctrl+a
   e2e_type "42"
-  e2e_key Return
+  xdotool key Return
+  # The indicators light for about a second.
+  e2e_wait CBOnSectionChange.checked 1
+  e2e_wait CBOnKeyChange.checked 1
   e2e_wait ListBox.items "; Test-IniList||[Allgemein]|Farbe=Rot||[Neu]|Wert=42"
   e2e_expect LblSectionCount.text "2"
-  e2e_expect CBOnSectionChange.checked 1
-  e2e_expect CBOnKeyChange.checked 1
+  e2e_wait CBOnSectionChange.checked 0
 }
 
 case_ini_separator() {
@@ -124,11 +126,11 @@ case_label_spin_edit() {
 # ---- Calendar page ---------------------------------------------------------------
 # Opens a combo box's list, checks its rows are the stored item height and clicks row N.
 pick_from_dropdown() {
-  local combo="$1" row="$2" x y w h
+  local combo="$1" row="$2"
   e2e_click "$combo"
   e2e_wait_match popup.geom '^[0-9]'
-  read -r x y w h <<<"$(e2e_geom "popup.row.$row")"
-  [ "$h" -eq 13 ] || e2e_fail "the rows of $combo's list are $h pixels high, expected 13"
+  e2e_geom "popup.row.$row"
+  [ "${E2E_GEOM[3]}" -eq 13 ] || e2e_fail "the rows of $combo's list are ${E2E_GEOM[3]} pixels high, expected 13"
   e2e_click "popup.row.$row"
   e2e_wait popup.geom ""
   e2e_wait "$combo.index" "$row"
@@ -136,16 +138,19 @@ pick_from_dropdown() {
 
 case_calendar_dropdown_then_click() {
   e2e_tab $PG_CALENDAR
-  # Bavaria (index 1); the list of 16 states stays inside the screen.
+  # The list of the 16 states opens below the box with 8 rows of 13 pixels and
+  # its frame; Hessen (index 6) is among the rows shown around the selection.
   e2e_click ComboBundesland
-  e2e_wait_match popup.geom '^[0-9]'
-  local px py pw ph
-  read -r px py pw ph <<<"$(e2e_geom popup.geom)"
-  [ "$py" -ge 0 ] || e2e_fail "the list of ComboBundesland starts above the screen (y=$py)"
+  e2e_geom popup.geom
+  local combo_bottom
+  combo_bottom=$(($(e2e_get ComboBundesland.geom | cut -d, -f2) + $(e2e_get ComboBundesland.geom | cut -d, -f4)))
+  # (Qt lays the list's top edge on the box's last pixel row.)
+  [ "${E2E_GEOM[1]}" -ge $((combo_bottom - 1)) ] && [ "${E2E_GEOM[1]}" -le "$combo_bottom" ] || e2e_fail "the list of ComboBundesland starts at y=${E2E_GEOM[1]}, not below the box at y=$combo_bottom"
+  [ "${E2E_GEOM[3]}" -eq $((8 * 13 + 2)) ] || e2e_fail "the list of ComboBundesland is ${E2E_GEOM[3]} pixels high, expected 8 rows of 13 and a frame of 1"
   e2e_key Escape
   e2e_wait popup.geom ""
-  pick_from_dropdown ComboBundesland 1
-  e2e_expect Kalender.bundesland 1
+  pick_from_dropdown ComboBundesland 6
+  e2e_expect Kalender.bundesland 6
   # The first click after the choice counts: the month goes up by one.
   sleep 1
   local date y m

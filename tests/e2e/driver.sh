@@ -61,20 +61,21 @@ e2e_expect() {
 # Lets the program handle what was sent and rewrite its report.
 e2e_settle() { sleep "${E2E_SETTLE:-0.4}"; }
 
-# e2e_geom NAME -> "x y w h" of a shown control (or report key ending in .geom,
-# .tab.N, popup.row.N: pass the full key then).
+# e2e_geom NAME -> "x y w h" of a shown control, read into E2E_GEOM (an array).
+# NAME may also be a full report key of a rectangle (TN.tab.3, popup.row.2).
 e2e_geom() {
   local key="$1"
   [[ "$key" == *.* ]] || key="$key.geom"
   e2e_wait_match "$key" '^-?[0-9]+,-?[0-9]+,[0-9]+,[0-9]+$'
-  e2e_get "$key" | tr ',' ' '
+  IFS=, read -r -a E2E_GEOM <<<"$(e2e_get "$key")"
 }
 
 # e2e_click NAME [DX DY]: moves the pointer onto the control (its centre, or DX,DY
 # from its top left corner) and clicks the left button.
 e2e_click() {
-  local x y w h px py
-  read -r x y w h <<<"$(e2e_geom "$1")"
+  local px py
+  e2e_geom "$1"
+  local x=${E2E_GEOM[0]} y=${E2E_GEOM[1]} w=${E2E_GEOM[2]} h=${E2E_GEOM[3]}
   if [ $# -ge 3 ]; then px=$((x + $2)); py=$((y + $3)); else px=$((x + w / 2)); py=$((y + h / 2)); fi
   xdotool mousemove --sync "$px" "$py" || e2e_fail "cannot move the pointer to $px,$py"
   sleep 0.1
