@@ -6,6 +6,7 @@
 # Controls are found by name: the report gives each visible control's place on
 # the screen as <Name>.geom=x,y,w,h.
 
+E2E_HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 E2E_TIMEOUT="${E2E_TIMEOUT:-15}"   # seconds a wait may take
 E2E_CASE="${E2E_CASE:-}"
 
@@ -103,7 +104,10 @@ e2e_start() {
   local program="$1"
   E2E_REPORT="$E2E_OUT/report.txt"
   rm -f "$E2E_REPORT"
-  QW_E2E_REPORT="$E2E_REPORT" QT_QPA_PLATFORM=xcb "$program" >"$E2E_OUT/program.log" 2>&1 &
+  # Under the leak checker of the sanitizer build, what system libraries keep
+  # until exit is not reported (lsan.supp).
+  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$E2E_HERE/lsan.supp" \
+    QW_E2E_REPORT="$E2E_REPORT" QT_QPA_PLATFORM=xcb "$program" >"$E2E_OUT/program.log" 2>&1 &
   E2E_PID=$!
   e2e_wait MainForm.shown 1
   e2e_wait activeWindow "Quellwerk Komponenten - Demo"
