@@ -927,36 +927,77 @@ void Polygon(Image& img, const Clip& clip, const std::vector<TPoint>& pts, const
         }
         std::vector<int64_t> xs;
         xs.reserve(n);
-        for (int64_t y = std::max(ymin, win.y0); y <= std::min(ymax - 1, win.y1); ++y) {
-            xs.clear();
-            // Coverage is decided at each pixel's top-left corner (x, y): the row
-            // line y crosses an edge when y lies in [min(y0, y1), max(y0, y1)), and
-            // the corners at or right of a crossing xc start at ceil(xc) (a left
-            // edge takes its own corners in, a right edge leaves them out).
+        const int64_t yFirst = std::max(ymin, win.y0), yLast = std::min(ymax - 1, win.y1);
+        // Coverage is decided at each pixel's top-left corner (x, y): the row
+        // line y crosses an edge when y lies in [min(y0, y1), max(y0, y1)), and
+        // the corners at or right of a crossing xc start at ceil(xc) (a left
+        // edge takes its own corners in, a right edge leaves them out).
+        // xc = ax + (y - ay) * (bx - ax) / (by - ay)
+        if (small) {
+            // Each edge steps its crossing from row to row without dividing:
+            // ceil(num / dy) = q with num = q*dy - r, 0 <= r < dy; num grows by
+            // dx = qd*dy + rd (0 <= rd < dy) a row.
+            struct Edge {
+                int64_t y0, y1, q, r, qd, rd, dy;
+            };
+            std::vector<Edge> edges;
+            edges.reserve(n);
             for (std::size_t i = 0; i < n; ++i) {
                 const TPoint& p = pts[i];
                 const TPoint& q = pts[(i + 1) % n];
                 if (p.Y == q.Y) continue;
-                const TPoint& a = p.Y < q.Y ? p : q;
-                const TPoint& b = p.Y < q.Y ? q : p;
-                if (y < a.Y || y >= b.Y) continue;
-                // xc = ax + (y - ay) * (bx - ax) / (by - ay)
-                if (small) {
-                    const int64_t dy = int64_t{b.Y} - a.Y;
-                    const int64_t num = int64_t{a.X} * dy + (y - int64_t{a.Y}) * (int64_t{b.X} - a.X);
-                    const int64_t start = -FloorDiv(-num, dy);  // ceil
-                    xs.push_back(std::clamp<int64_t>(start, win.x0 - 1, win.x1 + 2));
-                    continue;
-                }
-                const i128 dy = static_cast<i128>(b.Y) - a.Y;
-                const i128 num = static_cast<i128>(a.X) * dy + (static_cast<i128>(y) - a.Y) * (static_cast<i128>(b.X) - a.X);
-                i128 start = CeilDiv128(num, dy);
-                start = std::clamp<i128>(start, win.x0 - 1, win.x1 + 2);
-                xs.push_back(static_cast<int64_t>(start));
+                const TPoint& ea = p.Y < q.Y ? p : q;
+                const TPoint& eb = p.Y < q.Y ? q : p;
+                const int64_t y0 = std::max<int64_t>(ea.Y, yFirst), y1 = std::min<int64_t>(eb.Y, yLast + 1);
+                if (y0 >= y1) continue;
+                const int64_t dy = int64_t{eb.Y} - ea.Y, dx = int64_t{eb.X} - ea.X;
+                const int64_t num = int64_t{ea.X} * dy + (y0 - int64_t{ea.Y}) * dx;
+                const int64_t qc = -FloorDiv(-num, dy);
+                const int64_t qd = FloorDiv(dx, dy);
+                edges.push_back(Edge{y0, y1, qc, qc * dy - num, qd, dx - qd * dy, dy});
             }
-            std::sort(xs.begin(), xs.end());
-            for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
-                if (xs[i] < xs[i + 1]) w.Span(y, xs[i], xs[i + 1] - 1, brush.px, pen.mode);
+            for (int64_t y = yFirst; y <= yLast; ++y) {
+                xs.clear();
+                for (Edge& e : edges) {
+                    if (y < e.y0 || y >= e.y1) continue;
+                    xs.push_back(std::clamp<int64_t>(e.q, win.x0 - 1, win.x1 + 2));
+                    // num' = (q + qd) * dy - (r - rd)
+                    e.q += e.qd;
+                    e.r -= e.rd;
+                    if (e.r < 0) {
+                        ++e.q;
+                        e.r += e.dy;
+                    }
+                }
+                if (xs.size() == 2) {
+                    if (xs[0] > xs[1]) std::swap(xs[0], xs[1]);
+                } else {
+                    std::sort(xs.begin(), xs.end());
+                }
+                for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+                    if (xs[i] < xs[i + 1]) w.Span(y, xs[i], xs[i + 1] - 1, brush.px, pen.mode);
+            }
+        } else {
+            for (int64_t y = yFirst; y <= yLast; ++y) {
+                xs.clear();
+                for (std::size_t i = 0; i < n; ++i) {
+                    const TPoint& p = pts[i];
+                    const TPoint& q = pts[(i + 1) % n];
+                    if (p.Y == q.Y) continue;
+                    const TPoint& a = p.Y < q.Y ? p : q;
+                    const TPoint& b = p.Y < q.Y ? q : p;
+                    if (y < a.Y || y >= b.Y) continue;
+                    const i128 dy = static_cast<i128>(b.Y) - a.Y;
+                    const i128 num = static_cast<i128>(a.X) * dy +
+                                     (static_cast<i128>(y) - a.Y) * (static_cast<i128>(b.X) - a.X);
+                    i128 start = CeilDiv128(num, dy);
+                    start = std::clamp<i128>(start, win.x0 - 1, win.x1 + 2);
+                    xs.push_back(static_cast<int64_t>(start));
+                }
+                std::sort(xs.begin(), xs.end());
+                for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+                    if (xs[i] < xs[i + 1]) w.Span(y, xs[i], xs[i + 1] - 1, brush.px, pen.mode);
+            }
         }
     }
     if (pen.visible && n > 1) {
