@@ -16,6 +16,7 @@
 #include "ZelCal/ZelCalendar.h"
 #include "common/CompUtils.h"
 #include "rtl/SysUtils.h"
+#include "support/Pictures.h"
 #include "vcl/Forms.h"
 
 using namespace ZelCal;
@@ -56,20 +57,8 @@ TDateTime D(int y, int m, int d) { return EncodeDate(y, m, d); }
 vcl::TColor Px(const gfx::Image& img, int x, int y) { return gfx::FromPixel(img.Pixel(x, y)); }
 vcl::TColor Rgb(vcl::TColor c) { return gfx::ColorToRGB(c); }
 
-int CountIn(const gfx::Image& img, const TRect& r, vcl::TColor color) {
-    const vcl::TColor want = Rgb(color);
-    int n = 0;
-    for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Right; ++x) n += Px(img, x, y) == want;
-    return n;
-}
-
-std::set<vcl::TColor> ColoursIn(const gfx::Image& img, const TRect& r) {
-    std::set<vcl::TColor> s;
-    for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Right; ++x) s.insert(Px(img, x, y));
-    return s;
-}
+using qw_test_support::ColoursIn;
+using qw_test_support::CountIn;
 
 TRect Inset(TRect r, int d) {
     rtl::InflateRect(r, -d, -d);
