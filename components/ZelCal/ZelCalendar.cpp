@@ -304,9 +304,14 @@ void TZelCalendar::UpdateCalendar() {
 std::string TZelCalendar::CellText(int col, int row) const {
     if (col < 0 || col > 6 || row < 0 || row > 6) return {};
     if (row == 0) return rtl::FormatSettings().ShortDayNames[(startOfWeek_ + col) % 7];
+    const int n = DayAt(col, row);
+    return n == 0 ? std::string() : std::to_string(n);
+}
+
+int TZelCalendar::DayAt(int col, int row) const {
+    if (col < 0 || col > 6 || row < 1 || row > 6) return 0;
     const int n = col + monthOffset_ + 7 * (row - 1);
-    if (n >= 1 && n <= DaysInMonth()) return std::to_string(n);
-    return {};
+    return n >= 1 && n <= DaysInMonth() ? n : 0;
 }
 
 // ---- Notifications -------------------------------------------------------------------
@@ -337,14 +342,8 @@ bool TZelCalendar::SelectCell(int col, int row) {
 
 void TZelCalendar::Click() {
     TCustomGrid::Click();
-    const std::string text = CellText(Col(), Row());
-    if (text.empty()) return;
-    int day = 0;
-    try {
-        day = rtl::StrToInt(text);
-    } catch (const rtl::EConvertError&) {
-        return;
-    }
+    const int day = DayAt(Col(), Row());
+    if (day == 0) return;
     SetDay(day);
 }
 
@@ -434,16 +433,9 @@ void TZelCalendar::DrawCell(int col, int row, const TRect& rect, TGridDrawState 
     c->Font()->SetStyle({});
 
     if (drawStyle_ != TCalendarDrawStyle::cdsMonoGrid) {
-        int n = 0;
+        const int n = DayAt(col, row);
         TDateTime cellDate = 0.0;
-        if (row >= 1 && !s.empty()) {
-            try {
-                n = rtl::StrToInt(s);
-            } catch (const rtl::EConvertError&) {
-                n = 0;
-            }
-            if (n >= 1 && !rtl::TryEncodeDate(Year(), Month(), n, cellDate)) cellDate = 0.0;
-        }
+        if (n >= 1 && !rtl::TryEncodeDate(Year(), Month(), n, cellDate)) cellDate = 0.0;
         const TFontStyles bold{TFontStyle::fsBold};
         c->Brush()->SetColor(backgroundColors_->Standard());
         c->Font()->SetColor(textColors_->Standard());

@@ -118,6 +118,9 @@ public:
     virtual void UpdateCalendar();
     // Text of a cell: weekday name in row 0, day number or "" in rows 1..6.
     std::string CellText(int col, int row) const;
+    // The day of the shown month in cell (col, row), or 0 for a header cell, a
+    // cell before the first or after the last day, and a cell outside the grid.
+    int DayAt(int col, int row) const;
     // The month offset of the shown month (day d sits at column (d - O) mod 7,
     // row (d - O) div 7 + 1).
     int MonthOffset() const { return monthOffset_; }

@@ -622,3 +622,30 @@ TEST_F(CalendarPaintTest, ColourSetsCopyOnAssign) {
 }
 
 }  // namespace
+
+// ---- Day lookup ------------------------------------------------------------------------
+
+TEST_F(CalendarTest, DayAtEveryKindOfCell) {
+    // December 2001, Sunday first: offset -5, so the 1st is column 6 of row 1 and the
+    // 31st column 1 of row 6.
+    Select(D(2001, 12, 10));
+    ASSERT_EQ(cal->MonthOffset(), -5);
+    struct Case { int col, row, day; };
+    const Case cases[] = {
+        {6, 1, 1},  {0, 2, 2},  {DecCol(10), DecRow(10), 10}, {0, 6, 30}, {1, 6, 31},
+        {5, 1, 0},  {2, 6, 0},  {0, 0, 0},  {6, 0, 0},  {-1, 1, 0}, {7, 1, 0}, {0, 7, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cell " << c.col << "," << c.row);
+        EXPECT_EQ(cal->DayAt(c.col, c.row), c.day);
+        // The cell text says the same.
+        if (c.row >= 1) {
+            EXPECT_EQ(cal->CellText(c.col, c.row), c.day ? std::to_string(c.day) : "");
+        }
+    }
+    // February 2024 (a leap year) ends on the 29th.
+    Select(D(2024, 2, 1));
+    const int off = cal->MonthOffset();
+    EXPECT_EQ(cal->DayAt((29 - off) % 7, (29 - off) / 7 + 1), 29);
+    EXPECT_EQ(cal->DayAt((30 - off) % 7, (30 - off) / 7 + 1), 0);
+}
