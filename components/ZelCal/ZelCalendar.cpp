@@ -49,11 +49,16 @@ void TCalendarColors::Assign(rtl::TPersistent* source) {
     weekend_ = src->weekend_;
 }
 
+bool TCalendarColors::SameColors(const TCalendarColors& o) const {
+    return headers_ == o.headers_ && holiday_ == o.holiday_ && marked_ == o.marked_ && selected_ == o.selected_ &&
+           standard_ == o.standard_ && today_ == o.today_ && weekend_ == o.weekend_;
+}
+
 // ---- TZelCalendar -----------------------------------------------------------------
 
 TZelCalendar::TZelCalendar(rtl::TComponent* owner) : TCustomGrid(owner) {
-    backgroundColors_ = new TCalendarColors;
-    textColors_ = new TCalendarColors;
+    backgroundColors_ = std::make_unique<TCalendarColors>();
+    textColors_ = std::make_unique<TCalendarColors>();
 
     SetColCount(7);
     SetRowCount(7);
@@ -85,22 +90,20 @@ TZelCalendar::TZelCalendar(rtl::TComponent* owner) : TCustomGrid(owner) {
     UpdateCalendar();
 }
 
-TZelCalendar::~TZelCalendar() {
-    delete backgroundColors_;
-    backgroundColors_ = nullptr;
-    delete textColors_;
-    textColors_ = nullptr;
-}
+TZelCalendar::~TZelCalendar() = default;
 
 // ---- Properties ---------------------------------------------------------------------
 
+// Compare, copy, one repaint.
 void TZelCalendar::SetBackgroundColors(TCalendarColors* value) {
-    if (value && value != backgroundColors_) backgroundColors_->Assign(value);
+    if (!value || value == backgroundColors_.get() || value->SameColors(*backgroundColors_)) return;
+    backgroundColors_->Assign(value);
     Invalidate();
 }
 
 void TZelCalendar::SetTextColors(TCalendarColors* value) {
-    if (value && value != textColors_) textColors_->Assign(value);
+    if (!value || value == textColors_.get() || value->SameColors(*textColors_)) return;
+    textColors_->Assign(value);
     Invalidate();
 }
 

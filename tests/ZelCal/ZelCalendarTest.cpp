@@ -649,3 +649,27 @@ TEST_F(CalendarTest, DayAtEveryKindOfCell) {
     EXPECT_EQ(cal->DayAt((29 - off) % 7, (29 - off) / 7 + 1), 29);
     EXPECT_EQ(cal->DayAt((30 - off) % 7, (30 - off) / 7 + 1), 0);
 }
+
+// ---- Colour sets --------------------------------------------------------------------
+
+TEST_F(CalendarTest, ColourSetsRepaintOnlyWhenTheyChange) {
+    Render();
+    // A mark drawn after the last paint survives as long as nothing repaints.
+    auto marked = [&] {
+        return Px(Render(), 0, 0) == Rgb(vcl::clFuchsia);
+    };
+    cal->Canvas()->SetPixel(0, 0, vcl::clFuchsia);
+    TCalendarColors same;
+    same.Assign(cal->BackgroundColors());
+    cal->SetBackgroundColors(&same);
+    cal->SetBackgroundColors(cal->BackgroundColors());
+    same.Assign(cal->TextColors());
+    cal->SetTextColors(&same);
+    EXPECT_TRUE(marked());
+    // One colour different: copied and repainted.
+    same.SetWeekend(vcl::clLime);
+    cal->SetTextColors(&same);
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(cal->TextColors()->Weekend(), vcl::clLime);
+    EXPECT_NE(cal->TextColors(), &same);
+}

@@ -703,3 +703,19 @@ TEST(LabelAddress, LinkedAdressKeepsAtMost255Characters) {
 }
 
 }  // namespace
+
+TEST_F(LinkTest, SwitchingTheLinkOffRepaintsAtOnce) {
+    const gfx::Image idle = link->Snapshot();
+    ui::Enter(*link);
+    const vcl::TColor light = ColorUtils::ChangeBrightness(kText, 65);
+    EXPECT_GT(qw_test_support::CountPixels(link->Snapshot(), light), 0);  // the hover look is shown
+    link->SetLinkActive(false);
+    const gfx::Image off = link->Snapshot();
+    EXPECT_EQ(qw_test_support::CountPixels(off, light), 0);
+    EXPECT_TRUE(SameInk(idle, off, kText));
+    // Setting the same value again is no change at all: what is drawn stays.
+    link->Canvas()->SetPixel(0, 0, vcl::clFuchsia);
+    link->SetLinkActive(false);
+    link->SetLinkType(TLinkType::ltWWW);
+    EXPECT_EQ(qw_test_support::PixelAt(link->Snapshot(), 0, 0), vcl::clFuchsia);
+}
