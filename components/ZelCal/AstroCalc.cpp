@@ -426,6 +426,18 @@ TAstroCache::TNutation ComputeNutation(Extended T) {
 
 }  // namespace
 
+void NutationAndObliquity(TDateTime date, Extended& deltaPsi, Extended& eps, TAstroCache* cache) {
+    const Extended T = CenturiesOf(DateToJulian(date));
+    TAstroCache::TNutation n;
+    if (!cache || !cache->FindNutation(date, n)) {
+        n = ComputeNutation(T);
+        if (cache) cache->StoreNutation(date, n);
+    }
+    deltaPsi = n.DeltaPsi * 0.0001L / 3600.0L;
+    eps = (84381.448L - 46.8150L * T - 0.00059L * T * T + 0.001813L * T * T * T) / 3600.0L +
+          n.DeltaEps * 0.0001L / 3600.0L;
+}
+
 void EclipticToEquatorial(TDateTime date, TAstroPosition& P, TAstroCache* cache) {
     const Extended T = CenturiesOf(DateToJulian(date));
     TAstroCache::TNutation n;
@@ -600,9 +612,20 @@ TDateTime RiseTransitSet(TDateTime date, Extended phi, Extended L, int body, int
     if (Hh > 180.0L) Hh -= 360.0L;
     const Extended h = ArcSinD(SinD(phi) * SinD(delta) + CosD(phi) * CosD(delta) * CosD(Hh));
     Extended dm;
-    if (event == 2) dm = -Hh / 360.0L;
-    else dm = (h - h0) / (360.0L * CosD(delta) * CosD(phi) * SinD(Hh));
+    if (event == 2) {
+        dm = -Hh / 360.0L;
+    } else {
+        // The divisor is the body's rate of altitude change at m, in turns of
+        // 360 degrees a day. Near zero (rise and set about to merge, as near the
+        // polar circles) the step throws the event days away.
+        const Extended rate = CosD(delta) * CosD(phi) * SinD(Hh);
+        if (!(std::fabs(rate) >= RiseSetMinAltitudeRate)) throw E_NoRiseSet();
+        dm = (h - h0) / (360.0L * rate);
+    }
     m = m + dm;
+    // The estimate lies in the day; one correction step may carry it a little
+    // past midnight, never more than half a day.
+    if (!(m >= -RiseSetMaxOutsideDay && m <= 1.0L + RiseSetMaxOutsideDay)) throw E_NoRiseSet();
     return static_cast<TDateTime>(D0 + m);
 }
 
