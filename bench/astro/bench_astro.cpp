@@ -1,6 +1,7 @@
 // One day change of the calendar: the moon phase over three days of 24 hourly
 // steps, rise, transit and set of Moon and Sun, and both distances, for one
-// state's position. Side by side with libnova computing the same outputs.
+// state's position, with the classic and with the precise rise and set. Side by
+// side with libnova computing the same outputs.
 #include <benchmark/benchmark.h>
 #include <libnova/earth.h>
 #include <libnova/julian_day.h>
@@ -31,6 +32,18 @@ void BM_DayChange_Quellwerk(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DayChange_Quellwerk)->Unit(benchmark::kMicrosecond);
+
+// The same with the precise rise, transit and set (the calendar's PreciseAstroData).
+void BM_DayChange_QuellwerkPrecise(benchmark::State& state) {
+    ZelCal::TDayData data;
+    int i = 0;
+    for (auto _ : state) {
+        const double date = kFirstDay + (i++ % kDays) + 0.5;
+        ZelCal::CalcDayData(date, ZelCal::TBundesland::Nordrhein_Westfalen, false, true, data, true);
+        benchmark::DoNotOptimize(data);
+    }
+}
+BENCHMARK(BM_DayChange_QuellwerkPrecise)->Unit(benchmark::kMicrosecond);
 
 struct TNovaDay {
     int Phase;
@@ -75,9 +88,15 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         const auto q = times_.find("BM_DayChange_Quellwerk"), n = times_.find("BM_DayChange_libnova");
+        const auto p = times_.find("BM_DayChange_QuellwerkPrecise");
         if (q != times_.end() && n != times_.end() && q->second > 0)
             std::printf("\nDay change: Quellwerk %.1f us, libnova %.1f us, libnova/Quellwerk = %.2f\n",
                         q->second, n->second, n->second / q->second);
+        if (q != times_.end() && p != times_.end() && q->second > 0)
+            std::printf("Precise day change: %.1f us, precise/classic = %.2f%s\n", p->second, p->second / q->second,
+                        n != times_.end() && p->second > 0
+                            ? (", libnova/precise = " + std::to_string(n->second / p->second).substr(0, 5)).c_str()
+                            : "");
     }
 
 private:
