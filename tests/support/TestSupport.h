@@ -5,6 +5,7 @@
 #include <Qt>
 #include <memory>
 #include <string>
+#include "Pictures.h"  // pixel pictures, colour counts, ink bounds
 #include "gfx/Raster.h"
 #include "vcl/Controls.h"
 #include "vcl/Services.h"
@@ -23,9 +24,6 @@ gfx::Image RenderControl(vcl::TControl& control);
 vcl::TColor PixelAt(const gfx::Image& img, int x, int y);
 // Alpha of the pixel (0 transparent, 255 opaque).
 int AlphaAt(const gfx::Image& img, int x, int y);
-// Bounding box of the pixels of `color` (empty rect when there are none).
-rtl::TRect InkBounds(const gfx::Image& img, vcl::TColor color);
-int CountPixels(const gfx::Image& img, vcl::TColor color);
 
 // Mouse input sent to the control's widget through the application (event filters
 // included). Coordinates are the control's client coordinates.
@@ -41,6 +39,12 @@ void DoubleClick(vcl::TControl& c, int x, int y, vcl::TMouseButton button = vcl:
 void MoveMouse(vcl::TControl& c, int x, int y, Qt::MouseButtons held = Qt::NoButton);
 void Enter(vcl::TControl& c);
 void Leave(vcl::TControl& c);
+// A wheel turn of `delta` (120 a notch, positive away from the user) at the client point.
+void Wheel(vcl::TControl& c, int x, int y, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// The application loses the activation (as when another program's window comes up),
+// and gets it back.
+void DeactivateApplication();
+void ActivateApplication();
 
 // Key input to the control's widget: key down (+ character) and key up.
 void KeyPress(vcl::TWinControl& c, char ch, Qt::KeyboardModifiers mods = Qt::NoModifier);
