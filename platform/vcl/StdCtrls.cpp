@@ -397,9 +397,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         const auto mods = e->modifiers() & ~Qt::KeypadModifier;
-        const bool paste = e->matches(QKeySequence::Paste) ||
-                           (e->key() == Qt::Key_V && mods == Qt::ControlModifier) ||
-                           (e->key() == Qt::Key_Insert && mods == Qt::ShiftModifier);
+        const int key = e->key();
+        // The key bindings are looked up only for keys that can mean paste.
+        const bool candidate = key == Qt::Key_V || key == Qt::Key_Insert || key == Qt::Key_Paste || key == Qt::Key_F18;
+        const bool paste = candidate && ((key == Qt::Key_V && mods == Qt::ControlModifier) ||
+                                         (key == Qt::Key_Insert && mods == Qt::ShiftModifier) ||
+                                         e->matches(QKeySequence::Paste));
         if (paste) {
             e->accept();
             pasteFrom(TPasteSource::psClipboard);
