@@ -12,12 +12,11 @@
 #include <QLineEdit>
 #include <QLocale>
 
-#include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 #include "EnhEdit/EnhEdit.h"
+#include "RatioReporter.h"
 #include "vcl/Forms.h"
 
 namespace {
@@ -89,51 +88,12 @@ void BM_QDoubleValidator_toDouble(benchmark::State& st) {
     }
 }
 
-// Five rounds each; the ratio uses each side's fastest round, which the other
-// programs on a shared machine disturb least.
+// Five rounds each; the ratio uses each side's fastest round (the reporter's rule),
+// which the other programs on a shared machine disturb least.
 BENCHMARK(BM_EnhancedEdit_TypedKey)->Repetitions(5);
 BENCHMARK(BM_QDoubleSpinBox_TypedKey)->Repetitions(5);
 BENCHMARK(BM_EnhEdit_TextRules)->Repetitions(5);
 BENCHMARK(BM_QDoubleValidator_toDouble)->Repetitions(5);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            const double t = r.GetAdjustedCPUTime() * multiplier(r.time_unit);
-            auto [it, fresh] = ns.emplace(r.run_name.function_name, t);
-            if (!fresh && t < it->second) it->second = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-private:
-    static double multiplier(benchmark::TimeUnit u) {
-        switch (u) {
-            case benchmark::kSecond: return 1e9;
-            case benchmark::kMillisecond: return 1e6;
-            case benchmark::kMicrosecond: return 1e3;
-            default: return 1.0;
-        }
-    }
-};
-
-void PrintRatios(const RatioReporter& rep) {
-    struct Pair { const char* ours; const char* peer; };
-    const Pair pairs[] = {
-        {"BM_EnhancedEdit_TypedKey", "BM_QDoubleSpinBox_TypedKey"},
-        {"BM_EnhEdit_TextRules", "BM_QDoubleValidator_toDouble"},
-    };
-    std::printf("\nRatios (our CPU time / peer CPU time, fastest rounds; below 1 means ours is faster)\n");
-    for (const Pair& p : pairs) {
-        auto a = rep.ns.find(p.ours);
-        auto b = rep.ns.find(p.peer);
-        if (a == rep.ns.end() || b == rep.ns.end() || b->second <= 0) continue;
-        std::printf("  %-26s / %-30s %8.3f\n", p.ours + 3, p.peer + 3, a->second / b->second);
-    }
-}
 
 }  // namespace
 
@@ -141,9 +101,10 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter rep;
+    qw_bench::RatioReporter rep;
+    rep.Compare("BM_EnhancedEdit_TypedKey", "BM_QDoubleSpinBox_TypedKey", "EnhancedEdit_TypedKey / QDoubleSpinBox_TypedKey");
+    rep.Compare("BM_EnhEdit_TextRules", "BM_QDoubleValidator_toDouble", "EnhEdit_TextRules / QDoubleValidator_toDouble");
     benchmark::RunSpecifiedBenchmarks(&rep);
-    PrintRatios(rep);
     benchmark::Shutdown();
     return 0;
 }
