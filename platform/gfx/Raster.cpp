@@ -632,6 +632,9 @@ void DrawShape(Image& img, const Clip& clip, const ShapeDef& def, const TRect& r
     Box box = MakeBox(rc, true);
     if (box.Empty()) return;
     if (!pen.visible && !brush.visible) return;
+    // A box of one pixel draws nothing with a one-pixel pen or none (a wider pen
+    // still draws).
+    if (box.W() == 1 && box.H() == 1 && (!pen.visible || PenWidth(pen) == 1)) return;
     ShapeRaster s = MakeShapeRaster(def, box, pen, w.Win(), false);
     for (int64_t y = s.y0; y <= s.y1; ++y) {
         int64_t l, r;
@@ -801,6 +804,7 @@ bool Clip::Allows(int x, int y) const {
 
 bool PtInEllipse(const TRect& r, int x, int y) {
     Box bx = MakeBox(r, true);
+    if (bx.W() == 1 && bx.H() == 1) return false;  // Ellipse() draws nothing for it
     int64_t l, rr;
     if (!EllipseRow(bx, y, l, rr)) return false;
     return x >= l && x <= rr;
@@ -856,6 +860,7 @@ void Rectangle(Image& img, const Clip& clip, const TRect& r, const PenSpec& pen,
     if (win.Empty()) return;
     const Box box = MakeBox(r, true);
     if (box.Empty()) return;
+    if (box.W() == 1 && box.H() == 1 && (!pen.visible || PenWidth(pen) == 1)) return;  // see DrawShape
     if (!pen.visible) {
         for (int64_t y = std::max(box.t, win.y0); y <= std::min(box.b - 2, win.y1); ++y)
             w.Span(y, box.l, box.r - 2, brush.px, pen.mode);

@@ -22,7 +22,8 @@
 // Rectangle: a one-pixel pen on the border of l..r-1 x t..b-1 and the brush
 // inside; a wider pen runs along the border pixels' path (l, t)-(r-1, t)-
 // (r-1, b-1)-(l, b-1) as above, the brush fills what lies between its bands.
-// Without a pen the brush covers l..r-2 x t..b-2.
+// Without a pen the brush covers l..r-2 x t..b-2. A box of one pixel draws
+// nothing with a one-pixel pen (nor does such an ellipse or round rectangle).
 //
 // Polygon (alternate fill): coverage is decided at each pixel's top-left
 // corner (x, y): a left edge takes the corners on it in, a right edge leaves

@@ -223,7 +223,7 @@ const char* OpenClassOf(const Case& c) {
 // Identical cases reached so far in the open classes; raise them as the work
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
-    {"ellipse outline", 705},
+    {"ellipse outline", 706},
     {"elliptic clip", 247},
     {"slanted wide pen", 75},
 };

@@ -209,6 +209,25 @@ TEST(RasterRect, OneWidePenOnTheBorderBrushInside) {
                             }));
 }
 
+TEST(RasterRect, OnePixelBoxDrawsNothingWithAThinPen) {
+    for (int shape = 0; shape < 3; ++shape) {
+        Image img(4, 4);
+        const TRect one = Rect(1, 1, 2, 2);
+        if (shape == 0) Rectangle(img, Clip{}, one, Pen(), Brush());
+        if (shape == 1) Ellipse(img, Clip{}, one, Pen(), Brush());
+        if (shape == 2) RoundRect(img, Clip{}, one, 2, 2, Pen(), Brush());
+        EXPECT_TRUE(Touched(img).empty()) << shape;
+    }
+    // One pixel wider or taller draws the whole box in the pen.
+    Image tall(4, 4);
+    Rectangle(tall, Clip{}, Rect(1, 1, 2, 3), Pen(), Brush());
+    EXPECT_EQ(Touched(tall), (Pixels{{1, 1}, {1, 2}}));
+    // A wider pen draws its tip: the plus of width 3 around (1, 1).
+    Image wide(4, 4);
+    Rectangle(wide, Clip{}, Rect(1, 1, 2, 2), Pen(3), Brush());
+    EXPECT_EQ(Touched(wide), (Pixels{{1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 2}}));
+}
+
 TEST(RasterRect, NullPenBrushLeavesOutLastColumnAndRow) {
     Image img(7, 5);
     Rectangle(img, Clip{}, Rect(1, 1, 6, 4), NoPen(), Brush());
