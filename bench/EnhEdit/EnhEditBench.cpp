@@ -2,7 +2,9 @@
 // against the same key into a QDoubleSpinBox with the German locale, both through
 // Qt's event path; and the edit's text rules alone against QDoubleValidator and
 // QLocale::toDouble. Each round types "6" and then Backspace, so the text stays
-// "1.234,5" between rounds. Prints the ratios at the end.
+// "1.234,5" between rounds. Prints the ratios at the end; BM_TypedKey_Interleaved
+// gives the typed-key ratio measured both sides in one loop (counter "ratio"),
+// the steadier figure on a busy machine.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QLocale>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "EnhEdit/EnhEdit.h"
@@ -65,6 +68,52 @@ void BM_QDoubleSpinBox_TypedKey(benchmark::State& st) {
     benchmark::DoNotOptimize(sum);
 }
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Both sides in one loop, key for key, each timed by the thread's CPU clock: the
+// load of other programs on the machine falls on both alike. Counters: the time
+// of one round on each side and their ratio.
+void BM_TypedKey_Interleaved(benchmark::State& st) {
+    vcl::TForm form(nullptr);
+    auto* ed = new EnhEdit::TEnhancedEdit(&form);
+    ed->SetParent(&form);
+    ed->SetBounds(8, 24, 169, 21);
+    ed->SetAcceptChars(false);
+    ed->SetText("1.234,5");
+    QLineEdit* ours = ed->LineEdit();
+    ours->end(false);
+    QDoubleSpinBox box;
+    box.setLocale(QLocale(QLocale::German, QLocale::Germany));
+    box.setGroupSeparatorShown(true);
+    box.setDecimals(2);
+    box.setRange(-1e9, 1e9);
+    box.setValue(1234.5);
+    box.resize(169, 21);
+    QLineEdit* peer = box.findChild<QLineEdit*>();
+    peer->end(false);
+    double oursSeconds = 0, peerSeconds = 0;
+    for (auto _ : st) {
+        double t0 = ThreadSeconds();
+        SendKey(ours, Qt::Key_6, QStringLiteral("6"));
+        SendKey(ours, Qt::Key_Backspace, QString());
+        double t1 = ThreadSeconds();
+        SendKey(peer, Qt::Key_6, QStringLiteral("6"));
+        SendKey(peer, Qt::Key_Backspace, QString());
+        double t2 = ThreadSeconds();
+        oursSeconds += t1 - t0;
+        peerSeconds += t2 - t1;
+    }
+    const auto n = static_cast<double>(st.iterations());
+    st.counters["ours_us"] = oursSeconds / n * 1e6;
+    st.counters["peer_us"] = peerSeconds / n * 1e6;
+    st.counters["ratio"] = peerSeconds > 0 ? oursSeconds / peerSeconds : 0;
+    if (ed->Text() != "1.234,5") st.SkipWithError("the text drifted");
+}
+
 void BM_EnhEdit_TextRules(benchmark::State& st) {
     const std::string typed = "1.234,56";
     for (auto _ : st) {
@@ -92,6 +141,7 @@ void BM_QDoubleValidator_toDouble(benchmark::State& st) {
 // which the other programs on a shared machine disturb least.
 BENCHMARK(BM_EnhancedEdit_TypedKey)->Repetitions(5);
 BENCHMARK(BM_QDoubleSpinBox_TypedKey)->Repetitions(5);
+BENCHMARK(BM_TypedKey_Interleaved);
 BENCHMARK(BM_EnhEdit_TextRules)->Repetitions(5);
 BENCHMARK(BM_QDoubleValidator_toDouble)->Repetitions(5);
 
