@@ -31,15 +31,34 @@ void SendKey(QWidget* w, int key, const QString& text) {
     QApplication::sendEvent(w, &release);
 }
 
-void BM_EnhancedEdit_TypedKey(benchmark::State& st) {
-    vcl::TForm form(nullptr);
+// The numeric edit as the demo has it, with the filter on, the caret at the end.
+EnhEdit::TEnhancedEdit* MakeEdit(vcl::TForm& form) {
     auto* ed = new EnhEdit::TEnhancedEdit(&form);
     ed->SetParent(&form);
     ed->SetBounds(8, 24, 169, 21);
     ed->SetAcceptChars(false);
     ed->SetText("1.234,5");
-    QLineEdit* le = ed->LineEdit();
+    ed->LineEdit()->end(false);
+    return ed;
+}
+
+// The peer: German number text with thousands separators and two decimals.
+QLineEdit* SetUpSpinBox(QDoubleSpinBox& box) {
+    box.setLocale(QLocale(QLocale::German, QLocale::Germany));
+    box.setGroupSeparatorShown(true);
+    box.setDecimals(2);
+    box.setRange(-1e9, 1e9);
+    box.setValue(1234.5);
+    box.resize(169, 21);
+    QLineEdit* le = box.findChild<QLineEdit*>();
     le->end(false);
+    return le;
+}
+
+void BM_EnhancedEdit_TypedKey(benchmark::State& st) {
+    vcl::TForm form(nullptr);
+    EnhEdit::TEnhancedEdit* ed = MakeEdit(form);
+    QLineEdit* le = ed->LineEdit();
     for (auto _ : st) {
         SendKey(le, Qt::Key_6, QStringLiteral("6"));
         SendKey(le, Qt::Key_Backspace, QString());
@@ -50,14 +69,7 @@ void BM_EnhancedEdit_TypedKey(benchmark::State& st) {
 
 void BM_QDoubleSpinBox_TypedKey(benchmark::State& st) {
     QDoubleSpinBox box;
-    box.setLocale(QLocale(QLocale::German, QLocale::Germany));
-    box.setGroupSeparatorShown(true);
-    box.setDecimals(2);
-    box.setRange(-1e9, 1e9);
-    box.setValue(1234.5);
-    box.resize(169, 21);
-    QLineEdit* le = box.findChild<QLineEdit*>();
-    le->end(false);
+    QLineEdit* le = SetUpSpinBox(box);
     double sum = 0;
     QObject::connect(&box, qOverload<double>(&QDoubleSpinBox::valueChanged), &box, [&sum](double v) { sum += v; });
     for (auto _ : st) {
@@ -79,22 +91,10 @@ double ThreadSeconds() {
 // of one round on each side and their ratio.
 void BM_TypedKey_Interleaved(benchmark::State& st) {
     vcl::TForm form(nullptr);
-    auto* ed = new EnhEdit::TEnhancedEdit(&form);
-    ed->SetParent(&form);
-    ed->SetBounds(8, 24, 169, 21);
-    ed->SetAcceptChars(false);
-    ed->SetText("1.234,5");
+    EnhEdit::TEnhancedEdit* ed = MakeEdit(form);
     QLineEdit* ours = ed->LineEdit();
-    ours->end(false);
     QDoubleSpinBox box;
-    box.setLocale(QLocale(QLocale::German, QLocale::Germany));
-    box.setGroupSeparatorShown(true);
-    box.setDecimals(2);
-    box.setRange(-1e9, 1e9);
-    box.setValue(1234.5);
-    box.resize(169, 21);
-    QLineEdit* peer = box.findChild<QLineEdit*>();
-    peer->end(false);
+    QLineEdit* peer = SetUpSpinBox(box);
     double oursSeconds = 0, peerSeconds = 0;
     for (auto _ : st) {
         double t0 = ThreadSeconds();
