@@ -134,6 +134,14 @@ void TZelCalendar::SetCalendarOptions(TCalendarOptions value) {
     Invalidate();
 }
 
+void TZelCalendar::SetPreciseAstroData(bool value) {
+    if (value == preciseAstroData_) return;
+    BeforeChange();
+    preciseAstroData_ = value;
+    UpdateCalendar();
+    Change();
+}
+
 int TZelCalendar::Day() const {
     int y, m, d;
     rtl::DecodeDate(date_, y, m, d);
@@ -297,7 +305,7 @@ void TZelCalendar::UpdateCalendar() {
     };
     try {
         CalcDayData(date_, bundesland_, options_.Contains(TCalendarOption::coCalcHolidays),
-                    options_.Contains(TCalendarOption::coCalcAstroData), data_);
+                    options_.Contains(TCalendarOption::coCalcAstroData), data_, preciseAstroData_);
     } catch (...) {
         layout();
         Invalidate();

@@ -80,6 +80,11 @@ public:
     void SetMonth(int value);
     TDayOfWeek StartOfWeek() const { return startOfWeek_; }
     void SetStartOfWeek(TDayOfWeek value);  // values outside 0..6 are ignored
+    // Sun and moon times from the precise routines (AstroCalc::PreciseRiseTransitSet)
+    // instead of the classic ones; off by default. When different: before-change
+    // notification, store, UpdateCalendar, change notification.
+    bool PreciseAstroData() const { return preciseAstroData_; }
+    void SetPreciseAstroData(bool value);
     TCalendarColors* TextColors() { return textColors_.get(); }
     void SetTextColors(TCalendarColors* value);
     int Year() const;
@@ -159,6 +164,7 @@ private:
     std::array<bool, 31> marks_{};
     int monthOffset_ = 0;
     bool updating_ = false;
+    bool preciseAstroData_ = false;
     long holidayCacheKey_ = -1;
     std::array<int16_t, 32> holidayCache_{};
 };
