@@ -7,6 +7,7 @@
 
 #include "common/ColorUtils.h"
 #include "rtl/SysUtils.h"
+#include "vcl/DrawUtils.h"
 
 namespace RackCtls {
 
@@ -32,18 +33,11 @@ void Line(TCanvas& c, int x1, int y1, int x2, int y2) {
 }
 
 // The one-pixel bevel of the display and the meter: top and left edges first,
-// then bottom and right.
+// then bottom and right, each from where the other ended.
 void DrawThinBevel(TCanvas& c, const TRect& r, TPanelBevel bevel) {
     if (bevel == TPanelBevel::bvNone) return;
-    const bool raised = bevel == TPanelBevel::bvRaised;
-    c.Pen()->SetWidth(1);
-    c.Pen()->SetColor(raised ? vcl::clBtnHighlight : vcl::clBtnShadow);
-    c.MoveTo(r.Right - 1, r.Top);
-    c.LineTo(r.Left, r.Top);
-    c.LineTo(r.Left, r.Bottom - 1);
-    c.Pen()->SetColor(raised ? vcl::clBtnShadow : vcl::clBtnHighlight);
-    c.LineTo(r.Right - 1, r.Bottom - 1);
-    c.LineTo(r.Right - 1, r.Top);
+    if (bevel == TPanelBevel::bvRaised) vcl::DrawRaisedBevel(c, r, 1, vcl::clBtnHighlight, vcl::clBtnShadow);
+    else vcl::DrawLoweredBevel(c, r, 1, vcl::clBtnHighlight, vcl::clBtnShadow);
 }
 
 int16_t Clamp16(int v) { return static_cast<int16_t>(std::clamp(v, int{INT16_MIN}, int{INT16_MAX})); }
@@ -686,11 +680,13 @@ void LEDRect(TRect& r, TButtonDirection direction, int d, TRect& led) {
 
 // ==== TLEDButton ========================================================================
 TLEDButton::TLEDButton(rtl::TComponent* owner)
-    : vcl::TGraphicControl(owner), FFont(std::make_unique<vcl::TFont>()), FGlyph(std::make_unique<vcl::TBitmap>()) {
+    : vcl::TDrawnButton(owner), FFont(std::make_unique<vcl::TFont>()), FGlyph(std::make_unique<vcl::TBitmap>()) {
     ColorUtils::GetHighlightShadow(FColor, FColorHighlight, FColorShadow, 5, 4);
     FColorOff = OffColor(FColorLED, FLEDContrast);
     FFont->OnChange = [this](rtl::TObject*) { Invalidate(); };
     FGlyph->OnChange = [this](rtl::TObject*) { Invalidate(); };
+    // Every mouse button presses the key.
+    SetPressButtons({vcl::TMouseButton::mbLeft, vcl::TMouseButton::mbRight, vcl::TMouseButton::mbMiddle});
     SetBounds(Left(), Top(), 45, 45);
 }
 
@@ -829,10 +825,12 @@ void TLEDButton::Paint() {
     c.Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
     c.Brush()->SetColor(FColor);
     c.FillRect(r);
-    DrawKeyFrame(c, r, TKeyFrame{FBorderStyle, FButtonDirection, FDepth, FBeveled, FPressed, FColorHighlight, FColorShadow});
+    // The key looks pressed from the press to the release, wherever the pointer is.
+    const bool pressed = MouseHeld();
+    DrawKeyFrame(c, r, TKeyFrame{FBorderStyle, FButtonDirection, FDepth, FBeveled, pressed, FColorHighlight, FColorShadow});
     c.Pen()->SetColor(vcl::clBlack);
     if (FShowLED) {
-        if (FPressed) {
+        if (pressed) {
             const int shift = FDepth / 2;
             switch (FButtonDirection) {
                 case TButtonDirection::bdLeftUp: rtl::OffsetRect(r, -shift, 0); break;
@@ -855,16 +853,18 @@ void TLEDButton::Paint() {
     if (FNumGlyphs > 0 && FTextPosition != TTextPosition::tpOnButton) DrawGlyph(r);
 }
 
+// Press: the pressed look first, then OnMouseDown.
 void TLEDButton::MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) {
     if (!Enabled()) return;
-    FPressed = true;
-    Invalidate();
+    BeginPress(button, x, y);
     vcl::TGraphicControl::MouseDown(button, shift, x, y);
 }
 
+// Release (the framework's click, if any, came before): the switch toggles on
+// every release, the key is painted at once, then OnMouseUp.
 void TLEDButton::MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) {
     if (!Enabled()) return;
-    FPressed = false;
+    EndPress(button, x, y);
     if (FSwitching) FStateOn = !FStateOn;
     Paint();
     vcl::TGraphicControl::MouseUp(button, shift, x, y);
@@ -884,27 +884,7 @@ bool TLEDButton::CMDialogChar(char key, vcl::TShiftState) {
     return true;
 }
 
-void TLEDButton::CMTextChanged() {
-    vcl::TGraphicControl::CMTextChanged();
-    Invalidate();
-}
-
-// A key disabled or hidden while it is held down does not stay pressed.
-void TLEDButton::CancelPress() {
-    if (!FPressed) return;
-    FPressed = false;
-    Invalidate();
-}
-
-void TLEDButton::CMEnabledChanged() {
-    if (!Enabled()) CancelPress();
-    vcl::TGraphicControl::CMEnabledChanged();
-}
-
-void TLEDButton::CMVisibleChanged() {
-    if (!Visible()) CancelPress();
-    vcl::TGraphicControl::CMVisibleChanged();
-}
+void TLEDButton::CMTextChanged() { Invalidate(); }
 
 // ==== TButtonPanel ======================================================================
 TButtonPanel::TButtonPanel(rtl::TComponent* owner) : vcl::TCustomPanel(owner) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include "rtl/Classes.h"
+#include "vcl/Buttons.h"
 #include "vcl/Controls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Graphics.h"
@@ -228,7 +229,10 @@ void DrawKeyFrame(vcl::TCanvas& canvas, rtl::TRect r, const TKeyFrame& frame);
 void LEDRect(rtl::TRect& r, TButtonDirection direction, int depth, rtl::TRect& led);
 
 // ---- TLEDButton --------------------------------------------------------------------
-class TLEDButton : public vcl::TGraphicControl {
+// A key that looks pressed from a press of any mouse button to its release (a
+// lost press, such as one disabled while held, ends through cancel mode) and
+// with Switching toggles StateOn on every release.
+class TLEDButton : public vcl::TDrawnButton {
 public:
     explicit TLEDButton(rtl::TComponent* owner);
     ~TLEDButton() override;
@@ -263,7 +267,6 @@ public:
     TTextPosition TextPosition() const { return FTextPosition; }
     void SetTextPosition(TTextPosition value);
 
-    bool Pressed() const { return FPressed; }
     TColor ColorHighlight() const { return FColorHighlight; }
     TColor ColorShadow() const { return FColorShadow; }
     TColor ColorOff() const { return FColorOff; }
@@ -276,14 +279,11 @@ protected:
     void MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
     bool CMDialogChar(char key, vcl::TShiftState shift) override;
     void CMTextChanged() override;
-    void CMEnabledChanged() override;
-    void CMVisibleChanged() override;
 
 private:
     rtl::TRect PaintRect();
     void DrawCaption(rtl::TRect r);
     void DrawGlyph(const rtl::TRect& r);
-    void CancelPress();
 
     bool FBeveled = true;
     TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
@@ -294,7 +294,6 @@ private:
     TContrast FLEDContrast = 6;
     TColor FColorOff = 0;
     int16_t FDepth = 3;
-    bool FPressed = false;
     std::unique_ptr<vcl::TFont> FFont;
     std::unique_ptr<vcl::TBitmap> FGlyph;
     TNumGlyphs FNumGlyphs = 1;

@@ -744,14 +744,23 @@ TEST_F(ButtonTest, DisabledLook) {
 
 TEST_F(ButtonTest, DisabledWhilePressedDropsThePressedLook) {
     auto* b = Make<TLEDButton>();
+    b->SetShowLED(false);
     ui::Press(*b, 20, 20);
-    ASSERT_TRUE(b->Pressed());
+    ASSERT_TRUE(b->MouseHeld());
+    EXPECT_EQ(ui::PixelAt(ui::RenderControl(*b), 22, 41), kFace);  // pressed: one bottom line
     b->SetEnabled(false);
-    EXPECT_FALSE(b->Pressed());
+    EXPECT_FALSE(b->MouseHeld());
     b->SetEnabled(true);
+    EXPECT_EQ(ui::PixelAt(ui::RenderControl(*b), 22, 41), kShadow);  // released look again
+    ui::Release(*b, 20, 20);  // the release of the lost press is swallowed: no toggle
+    EXPECT_FALSE(b->StateOn());
+
     ui::Press(*b, 20, 20);
     b->SetVisible(false);
-    EXPECT_FALSE(b->Pressed());
+    EXPECT_FALSE(b->MouseHeld());
+    b->SetVisible(true);
+    ui::Release(*b, 20, 20);
+    EXPECT_FALSE(b->StateOn());
 }
 
 // A strip of n 8 x 8 images in distinct colours; the bottom-left pixel is olive
