@@ -157,10 +157,10 @@ void TRackButtonPage::CreateRackButtonPage(TMainForm& form, vcl::TWinControl* pa
     ComboBoxTP = Combo(form, page, "ComboBoxTP", 288, 122, {"tpAbove", "tpBelow", "tpNone", "tpOnButton"});
     ComboBoxTP->OnChange = [this](rtl::TObject* s) { ComboBoxTPChange(s); };
 
-    // ShowLED and Beveled are a little wider than stored, so their captions are not cut.
+    // ShowLED is wider than its stored 65, which cuts its caption in our font.
     CBShowLED = Check(form, page, "CBShowLED", "ShowLED", 288, 146, 73, 17);
     CBShowLED->OnClick = [this](rtl::TObject* s) { CBShowLEDClick(s); };
-    CBBeveled = Check(form, page, "CBBeveled", "Beveled", 378, 147, 64, 17);
+    CBBeveled = Check(form, page, "CBBeveled", "Beveled", 378, 147, 58, 17);
     CBBeveled->OnClick = [this](rtl::TObject* s) { CBBeveledClick(s); };
     CBSwitching = Check(form, page, "CBSwitching", "Switching", 288, 164, 69, 17);
     CBSwitching->OnClick = [this](rtl::TObject* s) { CBSwitchingClick(s); };

@@ -3,6 +3,7 @@
 // LED button, the button panel's socket, and the screw panel's bevels and screws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -708,6 +709,15 @@ TEST_F(ButtonTest, MouseOrderAndSwitching) {
     ui::Release(*b, 80, 80);  // released outside: toggles without a click
     EXPECT_TRUE(b->StateOn());
     EXPECT_EQ(log, (std::vector<std::string>{"down", "up on"}));
+
+    // A double click is two presses and releases: the switch toggles twice.
+    log.clear();
+    int doubles = 0;
+    b->OnDblClick = [&](rtl::TObject*) { ++doubles; };
+    ui::DoubleClick(*b, 20, 20);
+    EXPECT_EQ(doubles, 1);
+    EXPECT_TRUE(b->StateOn());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "down"), 2);
 
     b->SetSwitching(false);
     ui::Click(*b, 20, 20);

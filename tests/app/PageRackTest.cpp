@@ -103,15 +103,26 @@ TEST_F(RackPages, StartState) {
     EXPECT_EQ(f.TestButton->Glyph()->Height(), 16);
     EXPECT_EQ(f.LEDButton1->Glyph()->Width(), 36);
     EXPECT_EQ(f.LEDButton1->Glyph()->Height(), 18);
+    // The strips' transparent colour is their bottom-left pixel; the second
+    // (disabled) frame differs from the first.
+    for (RackCtls::TLEDButton* b : {f.TestButton, f.LEDButton1, f.LEDButton2}) {
+        vcl::TBitmap* g = b->Glyph();
+        const int size = g->Height();
+        EXPECT_EQ(g->Canvas()->Pixels(0, size - 1), vcl::clOlive) << b->Name();
+        int differ = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) differ += g->Canvas()->Pixels(x, y) != g->Canvas()->Pixels(size + x, y);
+        EXPECT_GT(differ, 0) << b->Name();
+    }
     EXPECT_FALSE(f.LabelClick->Visible());
     EXPECT_EQ(f.ColorGrid->ForegroundIndex(), 9);
     EXPECT_FALSE(f.ColorGrid->BackgroundEnabled());
     EXPECT_EQ(f.ButtonPanel2->Caption(), "ButtonPanel");
     EXPECT_FALSE(f.ButtonPanel2->ShowLED());
     EXPECT_EQ(f.ButtonPanel3->PanelDirection(), TButtonDirection::bdTopUp);
-    // Widened so their captions show whole.
+    // ShowLED widened so its caption shows whole; Beveled is whole at its stored width.
     EXPECT_EQ(f.CBShowLED->Width(), 73);
-    EXPECT_EQ(f.CBBeveled->Width(), 64);
+    EXPECT_EQ(f.CBBeveled->Width(), 58);
 
     for (TLEDMeter* m : {f.LEDMeter1, f.LEDMeter2}) {
         EXPECT_EQ(m->StartColor2(), 60);
