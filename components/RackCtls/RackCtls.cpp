@@ -8,6 +8,7 @@
 #include "common/ColorUtils.h"
 #include "rtl/SysUtils.h"
 #include "vcl/DrawUtils.h"
+#include "vcl/GlyphLayout.h"
 
 namespace RackCtls {
 
@@ -379,18 +380,18 @@ void TLEDMeter::SetLEDContrast(TContrast value) {
 }
 
 void TLEDMeter::SetMax(int16_t value) {
-    if (FMax == value) return;
-    FMax = value;
-    if (FStartColor2 > FMax) FStartColor2 = FMax;
-    if (FStartColor3 > FMax) FStartColor3 = FMax;
+    if (Max() == value) return;
+    FRange.SetMax(value);  // the position is not limited
+    if (FStartColor2 > value) FStartColor2 = value;
+    if (FStartColor3 > value) FStartColor3 = value;
     PaintNow();
 }
 
 void TLEDMeter::SetMin(int16_t value) {
-    if (FMin == value) return;
-    FMin = value;
-    if (FStartColor2 < FMin) FStartColor2 = FMin;
-    if (FStartColor3 < FMin) FStartColor3 = FMin;
+    if (Min() == value) return;
+    FRange.SetMin(value);
+    if (FStartColor2 < value) FStartColor2 = value;
+    if (FStartColor3 < value) FStartColor3 = value;
     PaintNow();
 }
 
@@ -402,10 +403,10 @@ void TLEDMeter::SetNumDigits(int16_t value) {
 }
 
 void TLEDMeter::SetPosition(int16_t value) {
-    if (FPosition == value) return;
-    if (value > FMax) value = FMax;
-    if (value < FMin) value = FMin;
-    FPosition = value;
+    // Compared before the limiting: a value beyond a limit paints and notifies
+    // even when the limited position is the one stored.
+    if (Position() == value) return;
+    FRange.SetPosition(value);
     NotePeak();
     PaintNow();
     Change();
@@ -419,8 +420,7 @@ void TLEDMeter::SetSingleLED(bool value) {
 
 void TLEDMeter::SetStartColor2(int16_t value) {
     if (FStartColor2 == value) return;
-    if (value > FMax) value = FMax;
-    if (value < FMin) value = FMin;
+    value = static_cast<int16_t>(FRange.Clamp(value));
     if (value > FStartColor3) value = FStartColor3;
     FStartColor2 = value;
     PaintNow();
@@ -428,8 +428,7 @@ void TLEDMeter::SetStartColor2(int16_t value) {
 
 void TLEDMeter::SetStartColor3(int16_t value) {
     if (FStartColor3 == value) return;
-    if (value > FMax) value = FMax;
-    if (value < FMin) value = FMin;
+    value = static_cast<int16_t>(FRange.Clamp(value));
     if (value < FStartColor2) value = FStartColor2;
     FStartColor3 = value;
     PaintNow();
@@ -440,8 +439,8 @@ void TLEDMeter::Change() {
 }
 
 int TLEDMeter::CountFor(int v) const {
-    const int32_t range = int32_t{FMax} - int32_t{FMin};
-    const int32_t above = int32_t{v} - int32_t{FMin};
+    const int64_t range = FRange.Range();
+    const int64_t above = int64_t{v} - FRange.Min();
     if (range <= 0 || above <= 0) return 0;
     const long double count = static_cast<long double>(FNumDigits) /
                               (static_cast<long double>(range) / static_cast<long double>(above));
@@ -451,7 +450,7 @@ int TLEDMeter::CountFor(int v) const {
 TLEDMeter::Counts TLEDMeter::CurrentCounts() const {
     Counts k;
     // A position beyond the limits (after Max was lowered) lights at most the whole bar.
-    k.lit = std::clamp(CountFor(FPosition), 0, std::max<int>(FNumDigits, 0));
+    k.lit = std::clamp(CountFor(Position()), 0, std::max<int>(FNumDigits, 0));
     k.z2 = CountFor(FStartColor2);
     k.z3 = CountFor(FStartColor3);
     k.peak = PeakLED();
@@ -524,7 +523,7 @@ void TLEDMeter::SetClock(std::function<int64_t()> clock) {
 
 void TLEDMeter::NotePeak() {
     if (FPeakHold <= 0) return;
-    const int lit = std::clamp(CountFor(FPosition), 0, std::max<int>(FNumDigits, 0));
+    const int lit = std::clamp(CountFor(Position()), 0, std::max<int>(FNumDigits, 0));
     const int64_t now = FClock();
     // A falling sequence: a new count removes every older one it reaches.
     while (!FPeaks.empty() && FPeaks.back().lit <= lit) FPeaks.pop_back();
@@ -541,7 +540,7 @@ int TLEDMeter::HeldPeakCount() const {
 
 int TLEDMeter::PeakLED() const {
     if (FPeakHold <= 0) return -1;
-    const int lit = std::clamp(CountFor(FPosition), 0, std::max<int>(FNumDigits, 0));
+    const int lit = std::clamp(CountFor(Position()), 0, std::max<int>(FNumDigits, 0));
     const int peak = HeldPeakCount();
     return peak > lit ? peak - 1 : -1;
 }
@@ -804,15 +803,12 @@ void TLEDButton::DrawCaption(TRect r) {
 void TLEDButton::DrawGlyph(const TRect& r) {
     if (FGlyph->Empty() || FNumGlyphs <= 0) return;
     const int gw = FGlyph->Width() / FNumGlyphs, gh = FGlyph->Height();
-    int index = 0;
-    if (!Enabled() && FNumGlyphs > 1) index = 1;
-    else if (FStateOn && FNumGlyphs > 2) index = 2;
-    const TRect source = rtl::Rect(index * gw, 0, (index + 1) * gw, gh);
+    // 1 when disabled (with a second image), else 2 when on (with a third), else 0.
+    const int index = vcl::GlyphImageIndex(FNumGlyphs, !Enabled(), FStateOn, vcl::TGlyphPriority::gpDisabledWins);
     // Halved as signed values, so a glyph wider than the key stays centred.
     const int left = (r.Left + r.Right - gw) >> 1;
     const int top = (r.Top + r.Bottom - gh) >> 1;
-    const TColor transparent = FGlyph->Canvas()->Pixels(0, gh - 1);
-    Canvas()->BrushCopy(rtl::Rect(left, top, left + gw, top + gh), FGlyph.get(), source, transparent);
+    vcl::DrawGlyphFromStrip(*Canvas(), left, top, *FGlyph, FNumGlyphs, index);
 }
 
 void TLEDButton::Paint() {

@@ -20,6 +20,7 @@
 #include "vcl/Controls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Graphics.h"
+#include "vcl/RangeValue.h"
 
 namespace RackCtls {
 
@@ -140,14 +141,14 @@ public:
     void SetDirection(TMeterDirection value);
     TContrast LEDContrast() const { return FLEDContrast; }
     void SetLEDContrast(TContrast value);
-    int16_t Max() const { return FMax; }
+    int16_t Max() const { return static_cast<int16_t>(FRange.Max()); }
     void SetMax(int16_t value);
-    int16_t Min() const { return FMin; }
+    int16_t Min() const { return static_cast<int16_t>(FRange.Min()); }
     void SetMin(int16_t value);
     // The number of LEDs; below 1 only the bevel is drawn.
     int16_t NumDigits() const { return FNumDigits; }
     void SetNumDigits(int16_t value);
-    int16_t Position() const { return FPosition; }
+    int16_t Position() const { return static_cast<int16_t>(FRange.Position()); }
     void SetPosition(int16_t value);
     bool SingleLED() const { return FSingleLED; }
     void SetSingleLED(bool value);
@@ -197,10 +198,9 @@ private:
     TColor FColorSeperator = vcl::clBlack;
     TMeterDirection FDirection = TMeterDirection::mdRight;
     TContrast FLEDContrast = 6;
-    int16_t FMax = 100;
-    int16_t FMin = 0;
+    // Min, Max and Position; limited Max first, then Min.
+    vcl::TRangeValue FRange{0, 100, 0, vcl::TRangeValue::TClampOrder::coMaxThenMin};
     int16_t FNumDigits = 20;
-    int16_t FPosition = 0;
     bool FSingleLED = false;
     int16_t FStartColor2 = 75;
     int16_t FStartColor3 = 90;
