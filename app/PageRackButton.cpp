@@ -2,6 +2,7 @@
 
 #include "RackCtls/RackCtls.h"
 #include "app/DemoMain.h"
+#include "app/PageRackCommon.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Graphics.h"
 #include "vcl/StdCtrls.h"
@@ -10,6 +11,8 @@ using RackCtls::TButtonDirection;
 using RackCtls::TButtonPanel;
 using RackCtls::TLEDButton;
 using RackCtls::TTextPosition;
+
+using rack_pages::PlainLabel;
 
 namespace {
 
@@ -22,13 +25,6 @@ void StartStrip(vcl::TBitmap& strip, int size) {
     c->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
     c->Brush()->SetColor(kGlyphBack);
     c->FillRect(rtl::Rect(0, 0, 2 * size, size));
-}
-
-vcl::TLabel* PlainLabel(TMainForm& form, vcl::TWinControl* parent, const char* name, const char* caption,
-                        int left, int top) {
-    auto* l = form.CreateStored<vcl::TLabel>(parent, name, left, top, 0, 0);
-    l->SetCaption(caption);
-    return l;
 }
 
 // The stored values the four panels share.

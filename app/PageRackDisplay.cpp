@@ -1,10 +1,8 @@
 #include "app/PageRackDisplay.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "RackCtls/RackCtls.h"
 #include "app/DemoMain.h"
+#include "app/PageRackCommon.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Spin.h"
 #include "vcl/StdCtrls.h"
@@ -14,14 +12,10 @@ using RackCtls::TLEDDisplay;
 using RackCtls::TSegmentStyle;
 using vcl::TPanelBevel;
 
-namespace {
+using rack_pages::PlainLabel;
+using rack_pages::To16;
 
-vcl::TLabel* PlainLabel(TMainForm& form, vcl::TWinControl* parent, const char* name, const char* caption,
-                        int left, int top) {
-    auto* l = form.CreateStored<vcl::TLabel>(parent, name, left, top, 0, 0);
-    l->SetCaption(caption);
-    return l;
-}
+namespace {
 
 // The stored values the two displays share.
 void StoreDisplay(TLEDDisplay* d, vcl::TColor background) {
@@ -42,9 +36,6 @@ vcl::TComboBox* Combo(TMainForm& form, vcl::TWinControl* parent, const char* nam
     for (const char* item : items) c->Items()->Add(item);
     return c;
 }
-
-// The spin edit without bounds gives any int; the display's properties are 16-bit.
-int16_t To16(int v) { return static_cast<int16_t>(std::clamp(v, int{INT16_MIN}, int{INT16_MAX})); }
 
 }  // namespace
 

@@ -1,10 +1,8 @@
 #include "app/PageRackMeter.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "RackCtls/RackCtls.h"
 #include "app/DemoMain.h"
+#include "app/PageRackCommon.h"
 #include "rtl/SysUtils.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Spin.h"
@@ -13,14 +11,10 @@
 using RackCtls::TLEDMeter;
 using RackCtls::TMeterDirection;
 
-namespace {
+using rack_pages::PlainLabel;
+using rack_pages::To16;
 
-vcl::TLabel* PlainLabel(TMainForm& form, vcl::TWinControl* parent, const char* name, const char* caption,
-                        int left, int top) {
-    auto* l = form.CreateStored<vcl::TLabel>(parent, name, left, top, 0, 0);
-    l->SetCaption(caption);
-    return l;
-}
+namespace {
 
 // The stored values both meters share.
 void StoreMeter(TLEDMeter* m) {
@@ -47,8 +41,6 @@ vcl::TSpinEdit* Spin(TMainForm& form, vcl::TWinControl* page, const char* name, 
     s->SetValue(value);
     return s;
 }
-
-int16_t To16(int v) { return static_cast<int16_t>(std::clamp(v, int{INT16_MIN}, int{INT16_MAX})); }
 
 }  // namespace
 
