@@ -730,12 +730,13 @@ void TLEDButton::SetDepth(int16_t value) {
 }
 
 void TLEDButton::SetFont(vcl::TFont* value) {
-    FFont->Assign(value);
+    if (value) FFont->Assign(value);
     Invalidate();
 }
 
 void TLEDButton::SetGlyph(vcl::TBitmap* value) {
-    FGlyph->Assign(value);
+    if (value) FGlyph->Assign(value);
+    else FGlyph->SetSize(0, 0);  // no glyph
     // While designing, the image count follows the strip; a strip of height 0
     // has none to count and keeps the current NumGlyphs.
     if (IsDesigning() && value && value->Height() > 0) {

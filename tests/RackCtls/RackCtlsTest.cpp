@@ -863,6 +863,9 @@ TEST_F(ButtonTest, DesignedGlyphCountsImagesAndAZeroHeightStripKeepsTheCount) {
     b->SetDesigning(false);
     b->SetGlyph(&strip);  // at run time the count stays as set
     EXPECT_EQ(b->NumGlyphs(), 4);
+    b->SetGlyph(nullptr);  // no glyph at all
+    EXPECT_TRUE(b->Glyph()->Empty());
+    EXPECT_NO_THROW(ui::RenderControl(*b));
 }
 
 TEST_F(ButtonTest, CaptionBands) {
