@@ -77,6 +77,7 @@ TMainForm::TMainForm(rtl::TComponent* owner) : vcl::TForm(owner) {
     }
     TN->SetPageIndex(PageCount - 1);
 
+    CreateEnhEditPage(*this, TN->Page(pgEnhancedEdit));
     CreateRackDisplayPage(*this, TN->Page(pgScrewPanel));
     CreateRackButtonPage(*this, TN->Page(pgButtonPanel));
     CreateRackMeterPage(*this, TN->Page(pgLEDMeter));
@@ -93,6 +94,7 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::FormCreate(rtl::TObject*) {
     TN->SetPageIndex(static_cast<int>(TN->Pages()->Count()) - 1);
+    FormCreateEnhEditPage(*this);
     FormCreateRackButtonPage(*this);
     FormCreateRackDisplayPage(*this);
     FormCreateCalendarPage(*this);

@@ -3,6 +3,7 @@
 #include <string>
 #include "vcl/Forms.h"
 #include "app/PageCalendar.h"
+#include "app/PageEnhEdit.h"
 #include "app/PageInfo.h"
 #include "app/PageIniList.h"
 #include "app/PageLabel.h"
@@ -13,6 +14,7 @@
 namespace vcl { class TTabbedNotebook; }
 
 class TMainForm : public vcl::TForm,
+                  public TEnhEditPage,
                   public TLabelPage,
                   public TCalendarPage,
                   public TIniListPage,

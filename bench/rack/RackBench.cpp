@@ -9,12 +9,10 @@
 #include <QLCDNumber>
 #include <QProgressBar>
 
-#include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <string>
 
 #include "RackCtls/RackCtls.h"
+#include "RatioReporter.h"
 #include "vcl/Forms.h"
 
 namespace {
@@ -90,51 +88,13 @@ BENCHMARK(BM_QLCDNumber_Repaint);
 BENCHMARK(BM_LEDMeter_Position);
 BENCHMARK(BM_QProgressBar_Position);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                ns[r.benchmark_name()] = r.GetAdjustedRealTime() * multiplier(r.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-private:
-    static double multiplier(benchmark::TimeUnit u) {
-        switch (u) {
-            case benchmark::kSecond: return 1e9;
-            case benchmark::kMillisecond: return 1e6;
-            case benchmark::kMicrosecond: return 1e3;
-            default: return 1.0;
-        }
-    }
-};
-
-void PrintRatios(const RatioReporter& rep) {
-    struct Pair { const char* ours; const char* peer; };
-    const Pair pairs[] = {
-        {"BM_LEDDisplay_Repaint", "BM_QLCDNumber_Repaint"},
-        {"BM_LEDMeter_Position", "BM_QProgressBar_Position"},
-    };
-    std::printf("\nRatios (our time / peer time; below 1 means ours is faster)\n");
-    for (const Pair& p : pairs) {
-        auto a = rep.ns.find(p.ours);
-        auto b = rep.ns.find(p.peer);
-        if (a == rep.ns.end() || b == rep.ns.end() || b->second <= 0) continue;
-        std::printf("  %-22s / %-26s %8.3f\n", p.ours + 3, p.peer + 3, a->second / b->second);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    PrintRatios(rep);
-    benchmark::Shutdown();
-    return 0;
+    qw_bench::RatioReporter rep;
+    rep.Compare("BM_LEDDisplay_Repaint", "BM_QLCDNumber_Repaint", "LEDDisplay_Repaint / QLCDNumber_Repaint");
+    rep.Compare("BM_LEDMeter_Position", "BM_QProgressBar_Position", "LEDMeter_Position / QProgressBar_Position");
+    return qw_bench::RunBenchmarks(argc, argv, rep);
 }
