@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "EnhEdit/EnhEdit.h"
+#include "RackCtls/RackCtls.h"
 #include "components/ZelCal/ZelCalendar.h"
 #include "components/ZelLabel/ZelLabel.h"
 #include "rtl/SysUtils.h"
@@ -119,6 +120,9 @@ void control(Writer& out, vcl::TControl* c) {
         out.put(n + ".highlightOffset", l->HighlightOffset());
         out.put(n + ".shadowOffset", l->ShadowOffset());
     }
+    if (auto* d = dynamic_cast<RackCtls::TLEDDisplay*>(c)) out.put(n + ".value", rtl::FloatToStr(d->Value()));
+    if (auto* m = dynamic_cast<RackCtls::TLEDMeter*>(c)) out.put(n + ".position", m->Position());
+    if (auto* b = dynamic_cast<RackCtls::TLEDButton*>(c)) out.put(n + ".stateOn", b->StateOn() ? 1 : 0);
     if (auto* k = dynamic_cast<ZelCal::TZelCalendar*>(c)) {
         out.put(n + ".date", rtl::FormatDateTime("yyyy-mm-dd", k->Date()));
         out.put(n + ".bundesland", static_cast<int>(k->Bundesland()));
