@@ -77,7 +77,10 @@ TMainForm::TMainForm(rtl::TComponent* owner) : vcl::TForm(owner) {
     }
     TN->SetPageIndex(PageCount - 1);
 
+    CreateOvalPage(*this, TN->Page(pgOvalButton));
+    CreateGradientPage(*this, TN->Page(pgGradient));
     CreateCalendarPage(*this, TN->Page(pgCalendar));
+    CreateColorButtonPage(*this, TN->Page(pgColorButton));
     CreateLabelPage(*this, TN->Page(pgLabel));
     CreateIniListPage(*this, TN->Page(pgIniList));
     CreateInfoPage(*this, TN->Page(pgInfo));

@@ -3,9 +3,12 @@
 #include <string>
 #include "vcl/Forms.h"
 #include "app/PageCalendar.h"
+#include "app/PageColorButton.h"
+#include "app/PageGradient.h"
 #include "app/PageInfo.h"
 #include "app/PageIniList.h"
 #include "app/PageLabel.h"
+#include "app/PageOval.h"
 
 namespace vcl { class TTabbedNotebook; }
 
@@ -13,7 +16,10 @@ class TMainForm : public vcl::TForm,
                   public TLabelPage,
                   public TCalendarPage,
                   public TIniListPage,
-                  public TInfoPage {
+                  public TInfoPage,
+                  public TOvalPage,
+                  public TGradientPage,
+                  public TColorButtonPage {
 public:
     explicit TMainForm(rtl::TComponent* owner);
     ~TMainForm() override;
@@ -23,7 +29,10 @@ public:
     // The notebook pages, in tab order.
     static constexpr int PageCount = 13;
     static const char* const PageCaptions[PageCount];
-    enum PageNumber { pgEnhancedEdit = 0, pgCalendar = 6, pgLabel = 9, pgIniList = 10, pgInfo = 12 };
+    enum PageNumber {
+        pgEnhancedEdit = 0, pgOvalButton = 4, pgGradient = 5, pgCalendar = 6,
+        pgColorButton = 8, pgLabel = 9, pgIniList = 10, pgInfo = 12
+    };
 
     // The form's creation handler (OnCreate).
     void FormCreate(rtl::TObject* Sender);
