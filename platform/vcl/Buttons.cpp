@@ -2,11 +2,125 @@
 
 #include <algorithm>
 
-#include "vcl/StdCtrls.h"
+#include "vcl/DrawUtils.h"
+#include "vcl/GlyphLayout.h"
 
 namespace vcl {
 
-TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner) {
+// ---- TDrawnButton ---------------------------------------------------------------------
+TDrawnButton::TDrawnButton(TComponent* owner) : TGraphicControl(owner) {}
+
+void TDrawnButton::SetGroupIndex(int value) { groupIndex_ = value; }
+
+void TDrawnButton::SetAllowAllUp(bool value) { allowAllUp_ = value; }
+
+void TDrawnButton::SetDown(bool value) {
+    if (value == down_) return;
+    down_ = value;
+    DownChanged();
+}
+
+bool TDrawnButton::BeginPress(TMouseButton button, int x, int y) {
+    if (held_ || !Enabled() || !pressButtons_.Contains(button) || !HitTest(x, y)) return false;
+    held_ = true;
+    heldButton_ = button;
+    pointerOn_ = true;
+    PressedChanged();
+    return true;
+}
+
+void TDrawnButton::TrackPress(int x, int y) {
+    if (!held_) return;
+    const bool on = HitTest(x, y);
+    if (on == pointerOn_) return;
+    pointerOn_ = on;
+    PressedChanged();
+}
+
+bool TDrawnButton::EndPress(TMouseButton button, int x, int y) {
+    if (!held_ || button != heldButton_) return false;
+    const bool hit = HitTest(x, y);
+    held_ = false;
+    pointerOn_ = false;
+    PressedChanged();
+    return hit;
+}
+
+void TDrawnButton::TrackHover(int x, int y) {
+    const bool inside = HitTest(x, y);
+    if (inside == mouseInside_) return;
+    mouseInside_ = inside;
+    HoverChanged();
+}
+
+void TDrawnButton::cancelPress() {
+    if (!held_) return;
+    held_ = false;
+    pointerOn_ = false;
+    PressCancelled();
+    PressedChanged();
+}
+
+bool TDrawnButton::InGroupWith(const TDrawnButton* other) const {
+    return other && other != this && groupIndex_ != 0 && other->groupIndex_ == groupIndex_ &&
+           typeid(*other) == typeid(*this);
+}
+
+void TDrawnButton::ReleaseGroup() {
+    TWinControl* p = Parent();
+    if (!p || groupIndex_ == 0) return;
+    for (int i = 0; i < p->ControlCount(); ++i) {
+        auto* b = dynamic_cast<TDrawnButton*>(p->Controls(i));
+        if (!b || b == this || !b->down_ || !InGroupWith(b)) continue;
+        b->down_ = false;
+        b->DownChanged();
+    }
+}
+
+void TDrawnButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TGraphicControl::MouseDown(button, shift, x, y);
+    BeginPress(button, x, y);
+}
+
+void TDrawnButton::MouseMove(TShiftState shift, int x, int y) {
+    TGraphicControl::MouseMove(shift, x, y);
+    TrackHover(x, y);
+    TrackPress(x, y);
+}
+
+void TDrawnButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    TGraphicControl::MouseUp(button, shift, x, y);
+    EndPress(button, x, y);
+}
+
+void TDrawnButton::CMMouseLeave() {
+    TGraphicControl::CMMouseLeave();
+    if (!mouseInside_) return;
+    mouseInside_ = false;
+    HoverChanged();
+}
+
+void TDrawnButton::CMCancelMode() {
+    TGraphicControl::CMCancelMode();
+    cancelPress();
+}
+
+void TDrawnButton::CMEnabledChanged() {
+    TGraphicControl::CMEnabledChanged();
+    if (!Enabled()) cancelPress();
+}
+
+void TDrawnButton::CMTextChanged() { Invalidate(); }
+
+bool TDrawnButton::CMDialogChar(char key, TShiftState shift) {
+    (void)shift;
+    if (!IsAccel(key, Caption())) return false;
+    if (Enabled()) AcceleratorPressed();
+    return true;
+}
+
+// ---- TSpeedButton ---------------------------------------------------------------------
+TSpeedButton::TSpeedButton(TComponent* owner) : TDrawnButton(owner) {
     // The button decides itself when a release is a click.
     SetControlStyle(ControlStyle() + TControlStyleItem::csCaptureMouse + TControlStyleItem::csOpaque -
                     TControlStyleItem::csClickEvents);
@@ -34,8 +148,7 @@ void TSpeedButton::SetDown(bool value) {
     if (value == down_) return;
     if (down_ && !allowAllUp_) return;  // one of the group stays down
     down_ = value;
-    state_ = value ? TButtonState::bsExclusive : TButtonState::bsUp;
-    Invalidate();
+    DownChanged();
     if (value) updateExclusive();
 }
 
@@ -72,85 +185,57 @@ void TSpeedButton::SetSpacing(int value) {
 // Tells the other buttons of the group: the one that is down goes up; all share AllowAllUp.
 void TSpeedButton::updateExclusive() {
     if (groupIndex_ == 0 || !Parent()) return;
+    if (down_) ReleaseGroup();
     TWinControl* p = Parent();
     for (int i = 0; i < p->ControlCount(); ++i) {
         auto* b = dynamic_cast<TSpeedButton*>(p->Controls(i));
-        if (!b || b == this || b->groupIndex_ != groupIndex_) continue;
-        if (down_ && b->down_) {
-            b->down_ = false;
-            b->state_ = TButtonState::bsUp;
-            b->Invalidate();
-        }
-        b->allowAllUp_ = allowAllUp_;
+        if (b && InGroupWith(b)) b->allowAllUp_ = allowAllUp_;
     }
+}
+
+void TSpeedButton::updateState() {
+    TButtonState s = down_ ? TButtonState::bsExclusive : TButtonState::bsUp;
+    if (Pressed() && !down_) s = TButtonState::bsDown;
+    if (s == state_) return;
+    state_ = s;
+    Invalidate();
+}
+
+void TSpeedButton::PressedChanged() { updateState(); }
+
+void TSpeedButton::DownChanged() {
+    updateState();
+    Invalidate();
 }
 
 void TSpeedButton::Click() { TGraphicControl::Click(); }
 
-void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TGraphicControl::MouseDown(button, shift, x, y);
-    if (button != TMouseButton::mbLeft || !Enabled()) return;
-    if (!down_) {
-        state_ = TButtonState::bsDown;
-        Invalidate();
-    }
-    dragging_ = true;
-}
-
-void TSpeedButton::MouseMove(TShiftState shift, int x, int y) {
-    TGraphicControl::MouseMove(shift, x, y);
-    if (!dragging_) return;
-    TButtonState s = TButtonState::bsUp;
-    if (x >= 0 && x < ClientWidth() && y >= 0 && y <= ClientHeight()) s = down_ ? TButtonState::bsExclusive : TButtonState::bsDown;
-    else if (down_) s = TButtonState::bsExclusive;
-    if (s != state_) {
-        state_ = s;
-        Invalidate();
-    }
-}
-
 void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (dragging_ && button == TMouseButton::mbLeft) {
-        dragging_ = false;
-        const bool doClick = x >= 0 && x < ClientWidth() && y >= 0 && y <= ClientHeight();
-        if (groupIndex_ == 0) {
-            state_ = TButtonState::bsUp;
-            Invalidate();
-        } else if (doClick) {
-            SetDown(!down_);
-            state_ = down_ ? TButtonState::bsExclusive : TButtonState::bsUp;
-            Invalidate();
-        } else {
-            state_ = down_ ? TButtonState::bsExclusive : TButtonState::bsUp;
-            Invalidate();
-        }
+    if (MouseHeld() && button == TMouseButton::mbLeft) {
+        const bool doClick = EndPress(button, x, y);
+        if (groupIndex_ != 0 && doClick) SetDown(!down_);
+        updateState();
         if (doClick) Click();
     }
     TGraphicControl::MouseUp(button, shift, x, y);
 }
 
 void TSpeedButton::CMMouseEnter() {
+    TDrawnButton::CMMouseEnter();
     mouseInControl_ = true;
     if (flat_ && Enabled()) Invalidate();
 }
 
 void TSpeedButton::CMMouseLeave() {
+    TDrawnButton::CMMouseLeave();
     mouseInControl_ = false;
     if (flat_ && Enabled()) Invalidate();
 }
 
 void TSpeedButton::CMEnabledChanged() {
-    TGraphicControl::CMEnabledChanged();
-    if (!Enabled()) {
-        mouseInControl_ = false;
-        dragging_ = false;
-        state_ = down_ ? TButtonState::bsExclusive : TButtonState::bsUp;
-    }
-    Invalidate();
-}
-
-void TSpeedButton::CMTextChanged() {
-    TGraphicControl::CMTextChanged();
+    TDrawnButton::CMEnabledChanged();
+    if (!Enabled()) mouseInControl_ = false;
+    updateState();
     Invalidate();
 }
 
@@ -165,97 +250,62 @@ bool TSpeedButton::CMDialogChar(char key, TShiftState shift) {
 void TSpeedButton::Paint() {
     TCanvas* c = Canvas();
     const int w = Width(), h = Height();
-    TRect r = ClientRect();
+    const TRect client = ClientRect();
     const bool pressed = state_ == TButtonState::bsDown || state_ == TButtonState::bsExclusive;
     c->Pen()->SetWidth(1);
     c->Pen()->SetStyle(TPenStyle::psSolid);
     c->Brush()->SetStyle(TBrushStyle::bsSolid);
     c->Brush()->SetColor(Color());
-    c->FillRect(r);
-    if (flat_) {
-        if (pressed) Frame3D(*c, r, clBtnShadow, clBtnHighlight, 1);
-        else if (mouseInControl_ && Enabled()) Frame3D(*c, r, clBtnHighlight, clBtnShadow, 1);
-    } else {
-        // Frame in the window frame colour without its corner pixels, then the bevel.
-        c->Pen()->SetColor(clWindowFrame);
-        c->MoveTo(1, 0); c->LineTo(w - 1, 0);
-        c->MoveTo(1, h - 1); c->LineTo(w - 1, h - 1);
-        c->MoveTo(0, 1); c->LineTo(0, h - 1);
-        c->MoveTo(w - 1, 1); c->LineTo(w - 1, h - 1);
-        r = rtl::Rect(1, 1, w - 1, h - 1);
-        if (pressed) {
-            Frame3D(*c, r, clBtnShadow, Color(), 1);
-        } else {
-            Frame3D(*c, r, clBtnHighlight, clBtnShadow, 1);
-            // The second shadow ring of the classic raised button.
-            c->Pen()->SetColor(clBtnShadow);
-            c->MoveTo(r.Right - 1, r.Top);
-            c->LineTo(r.Right - 1, r.Bottom);
-            c->LineTo(r.Left - 1, r.Bottom);
-            --r.Right;
-            --r.Bottom;
-        }
-    }
-    // Glyph frame for the state.
-    const int offset = pressed ? 1 : 0;
-    int frame = 0;
-    if (!Enabled()) frame = 1;
-    else if (state_ == TButtonState::bsDown) frame = 2;
-    else if (state_ == TButtonState::bsExclusive) frame = 3;
-    if (frame >= numGlyphs_) frame = 0;
-    const int gw = glyph_.Empty() ? 0 : glyph_.Width() / numGlyphs_;
-    const int gh = glyph_.Empty() ? 0 : glyph_.Height();
+    c->FillRect(client);
+    if (flat_) DrawFlatButtonFace(*c, client, pressed, mouseInControl_ && Enabled());
+    else DrawButtonFace(*c, client, pressed, Color());
+
+    // Glyph image for the state.
+    int stateImage = 0;
+    if (!Enabled()) stateImage = 1;
+    else if (state_ == TButtonState::bsDown) stateImage = 2;
+    else if (state_ == TButtonState::bsExclusive) stateImage = 3;
+    const int image = GlyphImageIndexOfState(numGlyphs_, stateImage);
+    const TRect source = GlyphSourceRect(glyph_.Width(), glyph_.Height(), numGlyphs_, image);
     c->SetFont(Font());
     TRect calc = rtl::Rect(0, 0, w, h);
     c->DrawText(Caption(), calc, DT_CALCRECT | DT_SINGLELINE);
-    const int tw = Caption().empty() ? 0 : calc.Width();
-    const int th = Caption().empty() ? 0 : calc.Height();
-    const bool horizontal = layout_ == TButtonLayout::blGlyphLeft || layout_ == TButtonLayout::blGlyphRight;
-    const int space = (gw > 0 && tw > 0) ? spacing_ : 0;
-    int gx, gy, tx, ty;
-    if (horizontal) {
-        const int total = gw + space + tw;
-        int start = margin_ < 0 ? (w - total) / 2 : margin_;
-        gy = (h - gh) / 2;
-        ty = (h - th) / 2;
-        if (layout_ == TButtonLayout::blGlyphLeft) {
-            gx = start;
-            tx = start + gw + space;
-        } else {
-            gx = margin_ < 0 ? start + tw + space : w - margin_ - gw;
-            tx = gx - space - tw;
-        }
-    } else {
-        const int total = gh + space + th;
-        int start = margin_ < 0 ? (h - total) / 2 : margin_;
-        gx = (w - gw) / 2;
-        tx = (w - tw) / 2;
-        if (layout_ == TButtonLayout::blGlyphTop) {
-            gy = start;
-            ty = start + gh + space;
-        } else {
-            gy = margin_ < 0 ? start + th + space : h - margin_ - gh;
-            ty = gy - space - th;
-        }
+
+    TGlyphLayoutIn in;
+    in.Box = client;
+    in.GlyphWidth = source.Width();
+    in.GlyphHeight = source.Height();
+    in.HasGlyph = source.Width() > 0;
+    in.HasText = !Caption().empty();
+    in.TextWidth = in.HasText ? calc.Width() : 0;
+    in.TextHeight = in.HasText ? calc.Height() : 0;
+    in.HasText = in.TextWidth > 0;
+    switch (layout_) {
+    case TButtonLayout::blGlyphLeft: in.Side = TGlyphSide::gsLeft; break;
+    case TButtonLayout::blGlyphRight: in.Side = TGlyphSide::gsRight; break;
+    case TButtonLayout::blGlyphTop: in.Side = TGlyphSide::gsTop; break;
+    case TButtonLayout::blGlyphBottom: in.Side = TGlyphSide::gsBottom; break;
     }
-    if (gw > 0) {
-        TBitmap part(gw, gh);
-        part.Canvas()->CopyRect(rtl::Rect(0, 0, gw, gh), glyph_.Canvas(), rtl::Bounds(frame * gw, 0, gw, gh));
+    in.Placement = TGlyphPlacement::gpFromEdge;
+    in.Margin = margin_;
+    in.Spacing = spacing_;
+    in.Pressed = pressed;
+    in.Shift = TPressShift::psBoth;
+    const TGlyphLayoutOut out = LayoutGlyph(in);
+
+    if (in.HasGlyph) {
+        TBitmap part(source.Width(), source.Height());
+        part.Canvas()->CopyRect(rtl::Rect(0, 0, source.Width(), source.Height()), glyph_.Canvas(), source);
         c->Brush()->SetColor(Color());
-        c->BrushCopy(rtl::Bounds(gx + offset, gy + offset, gw, gh), &part, rtl::Rect(0, 0, gw, gh),
-                     glyph_.TransparentColor());
+        c->BrushCopy(out.Glyph, &part, rtl::Rect(0, 0, source.Width(), source.Height()), glyph_.TransparentColor());
     }
-    if (tw > 0) {
+    if (in.HasText) {
         c->Brush()->SetStyle(TBrushStyle::bsClear);
-        TRect tr = rtl::Bounds(tx + offset, ty + offset, tw, th);
-        if (!Enabled()) {
-            TRect t2 = tr;
-            rtl::OffsetRect(t2, 1, 1);
-            c->Font()->SetColor(clBtnHighlight);
-            c->DrawText(Caption(), t2, DT_SINGLELINE);
-            c->Font()->SetColor(clBtnShadow);
+        if (!Enabled()) DrawEngravedText(*c, Caption(), out.Text, DT_SINGLELINE);
+        else {
+            TRect t = out.Text;
+            c->DrawText(Caption(), t, DT_SINGLELINE);
         }
-        c->DrawText(Caption(), tr, DT_SINGLELINE);
     }
 }
 

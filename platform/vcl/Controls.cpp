@@ -32,6 +32,8 @@ TShiftState CurrentShiftState() {
     return s;
 }
 
+void CancelMouseMode() { QtBridge::CancelMode(); }
+
 TForm* GetParentForm(TControl* control) {
     TControl* c = control;
     while (c && c->Parent()) c = c->Parent();
@@ -161,6 +163,7 @@ bool TControl::Showing() const {
 void TControl::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
+    if (!visible) QtBridge::CancelModeWithin(this);
     UpdateWidgetState();
     CMVisibleChanged();
     if (parent_ && align_ != TAlign::alNone) parent_->Realign();
@@ -177,6 +180,7 @@ void TControl::UpdateWidgetState() {
 void TControl::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    if (!enabled) QtBridge::CancelModeWithin(this);
     applyEnabledToWidget();
     CMEnabledChanged();
 }
@@ -346,9 +350,11 @@ TPoint TControl::ClientToScreen(TPoint p) const {
 bool TControl::MouseCapture() const { return QtBridge::Capture() == this; }
 
 void TControl::SetMouseCapture(bool capture) {
-    if (capture) QtBridge::SetCapture(this);
+    if (capture) QtBridge::HandCaptureTo(this);
     else if (QtBridge::Capture() == this) QtBridge::SetCapture(nullptr);
 }
+
+bool TControl::HitTest(int x, int y) const { return rtl::PtInRect(ClientRect(), TPoint{x, y}); }
 
 void TControl::BringToFront() {
     if (QWidget* w = Widget()) w->raise();
@@ -405,6 +411,12 @@ void TControl::Click() {
 
 void TControl::DblClick() {
     if (OnDblClick) OnDblClick(this);
+}
+
+bool TControl::MouseWheel(TShiftState shift, int wheelDelta, int x, int y) {
+    bool handled = false;
+    if (OnMouseWheel) OnMouseWheel(this, shift, wheelDelta, TPoint{x, y}, handled);
+    return handled;
 }
 
 void TControl::Resize() {

@@ -9,7 +9,20 @@
 // The control that got the press keeps the mouse until the release
 // (csCaptureMouse); with SetMouseCapture(false) during a press the mouse goes
 // to the control under the pointer, and SetMouseCapture(true) on another
-// control hands the held mouse over to it.
+// control hands the held mouse over to it (the old holder's pending click is
+// dropped and it gets CMCancelMode).
+//
+// Cancel mode: a control that holds the mouse (capture or a pending click)
+// loses it when it or one of its parents is disabled or hidden, when a modal
+// window opens (the error box included), when the capture is handed to another
+// control and when the application is deactivated. The framework then clears
+// the capture and the pending click, swallows the release of that press and
+// calls CMCancelMode() once, so the control drops its pressed look and stops
+// its repeat timers.
+//
+// The wheel goes to the control under the pointer (MouseWheel, OnMouseWheel),
+// and to its parents while none handles it. CMDeactivate() reaches every
+// control when the application loses the activation.
 //
 // Drawn controls (TGraphicControl, TCustomControl) paint through Canvas() into
 // a backing image of their own size: Invalidate() schedules a full Paint();
@@ -74,6 +87,10 @@ using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TSh
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+// WheelDelta: 120 per notch, positive away from the user; Handled stops the
+// passing on to the parents.
+using TMouseWheelEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
 
 enum class TControlStyleItem {
     csAcceptsControls, csCaptureMouse, csClickEvents, csFramed, csSetCaption, csOpaque,
@@ -238,6 +255,10 @@ public:
     TPoint ClientToScreen(TPoint p) const;
     bool MouseCapture() const;
     void SetMouseCapture(bool capture);
+    // Whether the client point counts as a hit on the control: the framework's
+    // click test (a left release on the control clicks only when it hits).
+    // Shaped controls narrow it; the default is the client rectangle.
+    virtual bool HitTest(int x, int y) const;
     void BringToFront();
     void SendToBack();
 
@@ -254,6 +275,7 @@ public:
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
+    TMouseWheelEvent OnMouseWheel;
     rtl::TNotifyEvent OnResize;
 
 protected:
@@ -267,6 +289,14 @@ protected:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void Click();
     virtual void DblClick();
+    // The wheel turned over the control (client coordinates). The default fires
+    // OnMouseWheel; true when handled.
+    virtual bool MouseWheel(TShiftState shift, int wheelDelta, int x, int y);
+    // The control lost the mouse it held (see cancel mode above): drop pressed
+    // looks and stop repeats. Called once per lost press.
+    virtual void CMCancelMode() {}
+    // The application was deactivated.
+    virtual void CMDeactivate() {}
     virtual void CMMouseEnter() {}
     virtual void CMMouseLeave() {}
     virtual void CMEnabledChanged();
@@ -419,5 +449,9 @@ TForm* GetParentForm(TControl* control);
 
 // Shift state of the current keyboard modifiers and mouse buttons.
 TShiftState CurrentShiftState();
+
+// Ends the press in progress, if any, in cancel mode (see above). The framework
+// calls it before it shows a modal window such as the error box.
+void CancelMouseMode();
 
 }  // namespace vcl

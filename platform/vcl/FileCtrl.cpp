@@ -21,7 +21,7 @@ void cutFirstDirectory(std::string& s, char sep) {
 
 }  // namespace
 
-std::string MinimizeName(const std::string& fileName, TCanvas& canvas, int maxLen) {
+std::string MinimizeName(const std::string& fileName, const TTextWidthFunc& textWidth, int maxLen) {
     std::string name = rtl::CharLeft(fileName, 79);
     const char sep = name.find('\\') != std::string::npos ? '\\' : (name.find('/') != std::string::npos ? '/' : '\\');
     std::string result = name;
@@ -35,7 +35,8 @@ std::string MinimizeName(const std::string& fileName, TCanvas& canvas, int maxLe
         dir = dir.substr(2);
     }
     const std::string rootDots = std::string(1, sep) + "..." + sep;
-    while ((!dir.empty() || !drive.empty()) && canvas.TextWidth(result) > maxLen) {
+    while ((!dir.empty() || !drive.empty()) && textWidth(result) > maxLen) {
+        const std::string before = dir;
         if (dir == rootDots) {
             drive.clear();
             dir = std::string("...") + sep;
@@ -43,6 +44,12 @@ std::string MinimizeName(const std::string& fileName, TCanvas& canvas, int maxLe
             drive.clear();
         } else {
             cutFirstDirectory(dir, sep);
+            // A bare root ("" of "C:\Demo.exe") has no folder to cut: drop the drive,
+            // and once there is none, the root itself.
+            if (dir == before) {
+                if (!drive.empty()) drive.clear();
+                else dir.clear();
+            }
         }
         result = drive + dir + file;
     }

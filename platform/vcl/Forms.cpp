@@ -309,6 +309,8 @@ void TApplication::ShowException(const std::string& message) {
         OnException(m);
         return;
     }
+    // The box is modal: a press in progress (and its repeats) ends first.
+    CancelMouseMode();
     PlatformServices().ShowErrorBox(Title(), m);
 }
 

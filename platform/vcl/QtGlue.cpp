@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWindow>
@@ -30,6 +31,9 @@ struct QtControlAccess {
     static void MouseUp(TControl* c, TMouseButton b, TShiftState s, int x, int y) { c->MouseUp(b, s, x, y); }
     static void Click(TControl* c) { c->Click(); }
     static void DblClick(TControl* c) { c->DblClick(); }
+    static bool MouseWheel(TControl* c, TShiftState s, int d, int x, int y) { return c->MouseWheel(s, d, x, y); }
+    static void CancelMode(TControl* c) { c->CMCancelMode(); }
+    static void Deactivate(TControl* c) { c->CMDeactivate(); }
     static bool& Clicked(TControl* c) { return c->clicked_; }
     static void KeyDown(TWinControl* c, uint16_t& k, TShiftState s) { c->KeyDown(k, s); }
     static void KeyUp(TWinControl* c, uint16_t& k, TShiftState s) { c->KeyUp(k, s); }
@@ -65,6 +69,8 @@ std::unordered_map<const QWidget*, TControl*>& widgetMap() {
 }
 
 TControl* g_capture = nullptr;
+TControl* g_pending = nullptr;    // got a left press whose release may click
+bool g_swallowRelease = false;    // the press in progress was cancelled
 bool g_forwarding = false;  // a re-sent key event is passing through
 
 bool destroying(const TControl* c) {
@@ -135,6 +141,12 @@ public:
         case QEvent::MouseMove:
             if (c->InputBlocked()) return true;
             return QtBridge::MouseEvent(c, w, static_cast<QMouseEvent*>(e));
+        case QEvent::Wheel:
+            return QtBridge::WheelEvent(c, w, static_cast<QWheelEvent*>(e));
+        case QEvent::WindowBlocked:
+            // A modal window opened over this one: the press in progress ends here.
+            QtBridge::CancelMode();
+            return false;
         case QEvent::KeyPress:
             if (c->InputBlocked()) return true;
             return QtBridge::KeyEvent(c, w, static_cast<QKeyEvent*>(e), true);
@@ -176,6 +188,53 @@ EventFilter* filter() {
     static EventFilter* f = nullptr;
     if (!f) f = new EventFilter();  // lives as long as the process
     return f;
+}
+
+// Application-wide events: the loss of the activation.
+class AppFilter : public QObject {
+public:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (obj != QCoreApplication::instance()) return false;
+        if (e->type() == QEvent::ApplicationDeactivate) {
+            QtBridge::ApplicationDeactivated();
+        } else if (e->type() == QEvent::ApplicationStateChange) {
+            if (QGuiApplication::applicationState() != Qt::ApplicationActive) QtBridge::ApplicationDeactivated();
+            else active_ = true;
+        } else if (e->type() == QEvent::ApplicationActivate) {
+            active_ = true;
+        }
+        return false;
+    }
+    bool active_ = true;  // one deactivation notice per loss of activation
+};
+
+AppFilter* appFilter() {
+    static AppFilter* f = nullptr;
+    if (!f) f = new AppFilter();  // lives as long as the process
+    return f;
+}
+
+// Is c the control p or one of its children?
+bool within(const TControl* c, const TControl* p) {
+    for (const TControl* x = c; x; x = x->Parent())
+        if (x == p) return true;
+    return false;
+}
+
+bool registered(const TControl* c) {
+    for (const auto& kv : widgetMap())
+        if (kv.second == c) return true;
+    return false;
+}
+
+// Ends the press in progress of c: no capture, no click, no release; then tells c.
+void cancelPress(TControl* c, bool swallowRelease) {
+    if (!c) return;
+    if (g_capture == c) g_capture = nullptr;
+    if (g_pending == c) g_pending = nullptr;
+    QtControlAccess::Clicked(c) = false;
+    if (swallowRelease) g_swallowRelease = true;
+    if (!destroying(c)) CallGuarded([c] { QtControlAccess::CancelMode(c); });
 }
 
 }  // namespace
@@ -230,15 +289,61 @@ void QtBridge::Unregister(QWidget* w) {
     w->removeEventFilter(filter());
 }
 
-void QtBridge::InstallFilter(QWidget* w) { w->installEventFilter(filter()); }
+void QtBridge::InstallFilter(QWidget* w) {
+    w->installEventFilter(filter());
+    static QPointer<QCoreApplication> filtered;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && filtered != app) {
+        app->installEventFilter(appFilter());
+        filtered = app;
+    }
+}
 
 void QtBridge::ControlDestroyed(TControl* c) {
     if (g_capture == c) g_capture = nullptr;
+    if (g_pending == c) g_pending = nullptr;
     if (g_focusHeld == c) g_focusHeld = nullptr;
 }
 
 TControl* QtBridge::Capture() { return g_capture; }
 void QtBridge::SetCapture(TControl* c) { g_capture = c; }
+
+void QtBridge::HandCaptureTo(TControl* c) {
+    TControl* old = g_capture ? g_capture : g_pending;
+    g_capture = c;
+    if (old && old != c) {
+        // The old holder's press ends; the new holder gets the release.
+        TControl* keep = g_capture;
+        cancelPress(old, false);
+        g_capture = keep;
+    }
+}
+
+void QtBridge::CancelMode() {
+    TControl* held = g_capture;
+    TControl* pending = g_pending;
+    if (held) cancelPress(held, true);
+    if (pending && pending != held && registered(pending)) cancelPress(pending, true);
+}
+
+void QtBridge::CancelModeWithin(TControl* c) {
+    TControl* held = g_capture;
+    TControl* pending = g_pending;
+    if (held && within(held, c)) cancelPress(held, true);
+    if (pending && pending != held && registered(pending) && within(pending, c)) cancelPress(pending, true);
+}
+
+void QtBridge::ApplicationDeactivated() {
+    AppFilter* f = appFilter();
+    if (!f->active_) return;
+    f->active_ = false;
+    CancelMode();
+    // A copy: a handler may create or destroy controls.
+    std::vector<TControl*> all;
+    for (const auto& kv : widgetMap()) all.push_back(kv.second);
+    for (TControl* c : all)
+        if (registered(c) && !destroying(c)) CallGuarded([c] { QtControlAccess::Deactivate(c); });
+}
 
 void QtBridge::FullPaint(TControl* c) {
     if (!QtControlAccess::Drawn(c)) return;
@@ -345,6 +450,7 @@ bool QtBridge::MouseEvent(TControl* c, QWidget* w, QMouseEvent* e) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         bool dbl = type == QEvent::MouseButtonDblClick && style.Contains(TControlStyleItem::csDoubleClicks);
+        g_swallowRelease = false;
         CallGuarded([&] {
             if (style.Contains(TControlStyleItem::csCaptureMouse)) g_capture = target;
             if (dbl) {
@@ -352,8 +458,10 @@ bool QtBridge::MouseEvent(TControl* c, QWidget* w, QMouseEvent* e) {
                 if (!formDestroying(target))
                     QtControlAccess::MouseDown(target, button, shift + TShiftStateItem::ssDouble, x, y);
             } else {
-                if (button == TMouseButton::mbLeft && style.Contains(TControlStyleItem::csClickEvents))
+                if (button == TMouseButton::mbLeft && style.Contains(TControlStyleItem::csClickEvents)) {
                     QtControlAccess::Clicked(target) = true;
+                    g_pending = target;
+                }
                 QtControlAccess::MouseDown(target, button, shift, x, y);
             }
         });
@@ -363,12 +471,18 @@ bool QtBridge::MouseEvent(TControl* c, QWidget* w, QMouseEvent* e) {
         CallGuarded([&] { QtControlAccess::MouseMove(target, shift, x, y); });
         break;
     case QEvent::MouseButtonRelease: {
+        if (g_swallowRelease) {
+            // The release of a cancelled press reaches nobody.
+            if (e->buttons() == Qt::NoButton) g_swallowRelease = false;
+            break;
+        }
         QPointer<QWidget> guard(tw);
         CallGuarded([&] {
             if (g_capture == target && style.Contains(TControlStyleItem::csCaptureMouse)) g_capture = nullptr;
+            if (button == TMouseButton::mbLeft && g_pending == target) g_pending = nullptr;
             if (button == TMouseButton::mbLeft && QtControlAccess::Clicked(target)) {
                 QtControlAccess::Clicked(target) = false;
-                if (rtl::PtInRect(target->ClientRect(), {x, y})) QtControlAccess::Click(target);
+                if (target->HitTest(x, y)) QtControlAccess::Click(target);
             }
         });
         if (!guard || formDestroying(target)) break;
@@ -387,6 +501,38 @@ bool QtBridge::MouseEvent(TControl* c, QWidget* w, QMouseEvent* e) {
         break;
     }
     return consume;
+}
+
+bool QtBridge::WheelEvent(TControl* c, QWidget* w, QWheelEvent* e) {
+    // Qt passes an unhandled wheel event on to the parent widgets; it was already
+    // offered to the parent controls here.
+    static quint64 lastStamp = 0;
+    static QPointF lastPos;
+    static bool lastValid = false;
+    if (lastValid && e->timestamp() == lastStamp && e->globalPosition() == lastPos) return false;
+    lastStamp = e->timestamp();
+    lastPos = e->globalPosition();
+    lastValid = true;
+
+    const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
+    if (delta == 0) return false;
+    const QPoint global = e->globalPosition().toPoint();
+    QWidget* under = QApplication::widgetAt(global);
+    TControl* target = under ? ControlAt(under) : nullptr;
+    if (!target) target = c;
+    (void)w;
+    if (target->InputBlocked() || formDestroying(target)) return true;
+    const TShiftState shift = shiftOf(e->modifiers(), e->buttons());
+    bool handled = false;
+    for (TControl* t = target; t && !handled; t = t->Parent()) {
+        QWidget* tw = t->Widget();
+        if (!tw) continue;
+        const QPoint local = tw->mapFromGlobal(global);
+        QPointer<QWidget> guard(tw);
+        CallGuarded([&] { handled = QtControlAccess::MouseWheel(t, shift, delta, local.x(), local.y()); });
+        if (!guard || formDestroying(t)) return true;
+    }
+    return handled;
 }
 
 uint16_t QtBridge::VirtualKey(int key, int modifiers) {

@@ -5,6 +5,7 @@
 
 class QMouseEvent;
 class QKeyEvent;
+class QWheelEvent;
 
 namespace vcl {
 
@@ -34,6 +35,15 @@ public:
     static void ControlDestroyed(TControl* c);
     static TControl* Capture();
     static void SetCapture(TControl* c);
+    // SetMouseCapture(true): the old holder of the press loses it (cancel mode
+    // without swallowing the release, which goes to the new holder).
+    static void HandCaptureTo(TControl* c);
+    // Cancel mode for the press in progress, if any.
+    static void CancelMode();
+    // Cancel mode when the press in progress belongs to c or one of its children.
+    static void CancelModeWithin(TControl* c);
+    // Every control hears that the application was deactivated.
+    static void ApplicationDeactivated();
 
     static void Paint(TControl* c, QWidget* w);
     static void FullPaint(TControl* c);
@@ -43,6 +53,7 @@ public:
 
     static bool MouseEvent(TControl* c, QWidget* w, QMouseEvent* e);
     static bool KeyEvent(TControl* c, QWidget* w, QKeyEvent* e, bool press);
+    static bool WheelEvent(TControl* c, QWidget* w, QWheelEvent* e);
     static void InstallFilter(QWidget* w);
     static uint16_t VirtualKey(int qtKey, int modifiers);
 };

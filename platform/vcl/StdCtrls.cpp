@@ -148,24 +148,6 @@ void TItemStrings::changed() {
     if (UpdateCount() == 0 && OnChange) OnChange(this);
 }
 
-// ---- Frame3D --------------------------------------------------------------------
-void Frame3D(TCanvas& canvas, TRect& r, TColor topColor, TColor bottomColor, int width) {
-    canvas.Pen()->SetWidth(1);
-    canvas.Pen()->SetStyle(TPenStyle::psSolid);
-    --r.Bottom;
-    --r.Right;
-    while (width > 0) {
-        --width;
-        canvas.Pen()->SetColor(topColor);
-        canvas.Polyline({TPoint{r.Left, r.Bottom}, TPoint{r.Left, r.Top}, TPoint{r.Right, r.Top}});
-        canvas.Pen()->SetColor(bottomColor);
-        canvas.Polyline({TPoint{r.Right, r.Top}, TPoint{r.Right, r.Bottom}, TPoint{r.Left - 1, r.Bottom}});
-        rtl::InflateRect(r, -1, -1);
-    }
-    ++r.Bottom;
-    ++r.Right;
-}
-
 // ---- TLabel ---------------------------------------------------------------------
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
     SetControlStyle(ControlStyle() + TControlStyleItem::csReplicatable);

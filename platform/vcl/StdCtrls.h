@@ -11,6 +11,7 @@
 #include <vector>
 #include "rtl/Classes.h"
 #include "vcl/Controls.h"
+#include "vcl/DrawUtils.h"  // Frame3D and the other shared drawing helpers
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
 
@@ -353,10 +354,5 @@ protected:
 
 // Qt's Fusion style in the classic grey scheme (the look of the wrapped controls).
 void ApplyClassicLook(QWidget* widget);
-
-// The classic 3D frame: `width` rings, each with topColor on its left column and
-// top row (without the top-right corner) and bottomColor on its right column and
-// bottom row; r shrinks by `width` on every side.
-void Frame3D(TCanvas& canvas, TRect& r, TColor topColor, TColor bottomColor, int width);
 
 }  // namespace vcl

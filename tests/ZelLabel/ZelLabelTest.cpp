@@ -523,6 +523,15 @@ TEST_F(LabelTest, ShortenFilenamesUsesTheClientWidthLessTenPixels) {
     EXPECT_EQ(narrow->Caption(), path);
 }
 
+TEST_F(LabelTest, ShortenFilenamesOfAFileInARootFolderPaints) {
+    TZelLabel* l = NewLabel("C:\\Demo.exe", 40, 19);
+    l->SetShortenFilenames(true);
+    // Neither "C:\Demo.exe" nor "\Demo.exe" fits in 30 pixels: the name alone.
+    ASSERT_GT(Extent(l, "\\Demo.exe").cx, 30);
+    EXPECT_EQ(l->GetLabelText(), "Demo.exe");
+    ui::RenderControl(*l);
+}
+
 TEST_F(LabelTest, ShortenFilenamesCutsTheCaptionTo79Characters) {
     std::string caption;
     for (int i = 0; i < 100; ++i) caption += "\xC3\xA4";  // 100 x a-umlaut, two bytes each

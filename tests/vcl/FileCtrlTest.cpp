@@ -34,6 +34,25 @@ TEST_F(MinimizeTest, ForwardSlashesAndNoDrive) {
     EXPECT_EQ(MinimizeName("", cv, 1), "");
 }
 
+// A file in a root folder: the bare root has no folder to cut, so the drive goes
+// first, then the root. Each of these once looped for ever.
+TEST_F(MinimizeTest, FilesInARootFolderEnd) {
+    struct Case { const char* path; const char* fits; const char* shortest; };
+    const Case cases[] = {
+        {"C:\\Demo.exe", "\\Demo.exe", "Demo.exe"},
+        {"\\Demo.exe", "\\Demo.exe", "Demo.exe"},
+        {"/passwd", "/passwd", "passwd"},
+        {"C:\\", "\\", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(MinimizeName(c.path, cv, w(c.path)), c.path);
+        EXPECT_EQ(MinimizeName(c.path, cv, w(c.fits)), c.fits);
+        EXPECT_EQ(MinimizeName(c.path, cv, 1), c.shortest);
+    }
+    EXPECT_EQ(MinimizeName("C:\\Demo.exe", cv, 20), "Demo.exe");
+}
+
 TEST_F(MinimizeTest, WorksOnTheFirst79Characters) {
     std::string p = "C:\\" + std::string(100, 'a');
     std::string r = MinimizeName(p, cv, 1000000);
