@@ -2,10 +2,25 @@
 
 #include "common/ColorUtils.h"
 #include "gfx/Raster.h"
+#include "vcl/GlyphLayout.h"
 
 namespace OvalBtn {
 
-TOvalButton::TOvalButton(rtl::TComponent* owner) : vcl::TGraphicControl(owner) {
+namespace {
+
+vcl::TGlyphSide Side(TButtonLayout layout) {
+    switch (layout) {
+        case TButtonLayout::blGlyphLeft: return vcl::TGlyphSide::gsLeft;
+        case TButtonLayout::blGlyphRight: return vcl::TGlyphSide::gsRight;
+        case TButtonLayout::blGlyphTop: return vcl::TGlyphSide::gsTop;
+        case TButtonLayout::blGlyphBottom: break;
+    }
+    return vcl::TGlyphSide::gsBottom;
+}
+
+}  // namespace
+
+TOvalButton::TOvalButton(rtl::TComponent* owner) : vcl::TDrawnButton(owner) {
     FFont = std::make_unique<vcl::TFont>();
     FFont->OnChange = [this](rtl::TObject*) { Invalidate(); };
     FGlyph = std::make_unique<vcl::TBitmap>();
@@ -24,10 +39,8 @@ void TOvalButton::CMColorChanged() {
     Invalidate();
 }
 
-void TOvalButton::SetDown(bool value) {
-    if (FDown == value) return;
-    FDown = value;
-    if (value)
+void TOvalButton::DownChanged() {
+    if (Down())
         FFrameState = TFrameState::fsDown;
     else
         FFrameState = FFlat ? TFrameState::fsNone : TFrameState::fsUp;
@@ -159,27 +172,27 @@ void TOvalButton::DrawContent() {
         }
     };
 
-    int gl = 0, gt = 0, GW = 0, GH = 0;
-    if (hasGlyph) {
-        GW = FGlyph->Width() / FNumGlyphs;
-        GH = FGlyph->Height();
-        int index = 0;
-        if (!Enabled() && FNumGlyphs > 1) index = 1;
-        if (down && FNumGlyphs > 2) index = 2;
-        const bool horizontal = FLayout == TButtonLayout::blGlyphLeft || FLayout == TButtonLayout::blGlyphRight;
-        if (!hasText || !horizontal)
-            gl = (W - GW) / 2;
-        else if (FLayout == TButtonLayout::blGlyphLeft)
-            gl = (W - (GW + FSpacing + TW)) / 2 - FMargin;
-        else
-            gl = (GW + FSpacing + TW + W) / 2 - GW + FMargin;
-        if (!hasText || horizontal)
-            gt = (H - GH) / 2;
-        else if (FLayout == TButtonLayout::blGlyphTop)
-            gt = (H - (GH + FSpacing + TH)) / 2 - FMargin;
-        else
-            gt = (GH + FSpacing + TH + H) / 2 - GH + FMargin;
+    const int GW = hasGlyph ? FGlyph->Width() / FNumGlyphs : 0;
+    const int GH = hasGlyph ? FGlyph->Height() : 0;
+    vcl::TGlyphLayoutIn in;
+    in.Box = rtl::Rect(0, 0, W, H);
+    in.GlyphWidth = GW;
+    in.GlyphHeight = GH;
+    in.HasGlyph = hasGlyph;
+    in.TextWidth = TW;
+    in.TextHeight = TH;
+    in.HasText = hasText;
+    in.Side = Side(FLayout);
+    in.Margin = FMargin;
+    in.Spacing = FSpacing;
+    in.Pressed = down;
+    // Pressed, the glyph moves by one pixel and a caption beside it by two.
+    in.Shift = vcl::TPressShift::psTextOnGlyph;
+    const vcl::TGlyphLayoutOut out = vcl::LayoutGlyph(in);  // `in` is reused below
 
+    if (hasGlyph) {
+        const int index = vcl::GlyphImageIndex(FNumGlyphs, !Enabled(), down, vcl::TGlyphPriority::gpDownWins);
+        const rtl::TRect g = out.Glyph;
         if (FTransparent) {
             c->Pen()->SetStyle(vcl::TPenStyle::psClear);
         } else {
@@ -187,44 +200,32 @@ void TOvalButton::DrawContent() {
             c->Pen()->SetColor(Color());
         }
         if (down) {
-            ++gl;
-            ++gt;
             // The column and row the glyph has just left.
-            c->MoveTo(gl - 1, gt + GH);
-            c->LineTo(gl - 1, gt - 1);
-            c->LineTo(gl + GW, gt - 1);
+            c->MoveTo(g.Left - 1, g.Bottom);
+            c->LineTo(g.Left - 1, g.Top - 1);
+            c->LineTo(g.Right, g.Top - 1);
         } else {
             // The column and row a pressed glyph occupied.
-            c->MoveTo(gl + GW, gt);
-            c->LineTo(gl + GW, gt + GH);
-            c->LineTo(gl, gt + GH);
+            c->MoveTo(g.Right, g.Top);
+            c->LineTo(g.Right, g.Bottom);
+            c->LineTo(g.Left, g.Bottom);
         }
         c->Pen()->SetStyle(vcl::TPenStyle::psSolid);
         useBrush();
-        c->BrushCopy(rtl::Bounds(gl, gt, GW, GH), FGlyph.get(), rtl::Bounds(index * GW, 0, GW, GH),
-                     FTransparentColor);
+        c->BrushCopy(g, FGlyph.get(), vcl::GlyphSourceRect(FGlyph->Width(), GH, FNumGlyphs, index), FTransparentColor);
     }
 
     if (hasText) {
-        int TX = (W - TW) / 2;
-        int TY = (H - TH) / 2;
-        if (hasGlyph) {
-            if (FLayout == TButtonLayout::blGlyphRight) TX = gl - TW - FSpacing;
-            if (FLayout == TButtonLayout::blGlyphLeft) TX = gl + GW + FSpacing;
-            if (FLayout == TButtonLayout::blGlyphTop) TY = gt + GH + FSpacing;
-            if (FLayout == TButtonLayout::blGlyphBottom) TY = gt - TH - FSpacing;
-        }
-        if (down) {
-            ++TX;
-            ++TY;
-        }
+        const rtl::TRect t = out.Text;
         useBrush();
-        // Erases the caption of the other state (nothing with a clear brush).
-        if (down)
-            c->FillRect(rtl::Rect(TX, TY, TX + TW, TY + TH));
-        else
-            c->FillRect(rtl::Rect(TX + 1, TY + 1, TX + TW + 1, TY + TH + 1));
-        rtl::TRect r = rtl::Rect(TX, TY, TX + TW, TY + TH);
+        // Erases the caption of the other state (nothing with a clear brush): the
+        // mouse handlers draw over the old picture without erasing the face. A
+        // caption beside the glyph moves by two pixels, so the other state's own
+        // rectangle is cleared, not just this one moved by one.
+        in.Pressed = !down;
+        c->FillRect(vcl::LayoutGlyph(in).Text);
+        c->FillRect(t);
+        rtl::TRect r = t;
         c->DrawText(caption, r, vcl::DT_SINGLELINE);
     }
 }
@@ -239,14 +240,16 @@ void TOvalButton::Redraw() {
 // ---- mouse and keyboard ----------------------------------------------------------
 
 void TOvalButton::MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) {
+    // Pressed from here on, so that a handler that takes the press away (by
+    // disabling the button in OnMouseDown) finds it to cancel.
+    FMousePressed = true;
     if (PtInButton(x, y)) {
-        FWasDown = FDown;
-        FDown = true;
+        FWasDown = Down();
+        down_ = true;
         FFrameState = TFrameState::fsDown;
         Redraw();
-        vcl::TGraphicControl::MouseDown(button, shift, x, y);  // OnMouseDown
+        vcl::TGraphicControl::MouseDown(button, shift, x, y);  // OnMouseDown only inside
     }
-    FMousePressed = true;
 }
 
 void TOvalButton::MouseMove(vcl::TShiftState shift, int x, int y) {
@@ -256,20 +259,20 @@ void TOvalButton::MouseMove(vcl::TShiftState shift, int x, int y) {
             // A press that wandered off and came back counts as inside again
             // (a switch keeps its sunken rim meanwhile, so only the flag changes).
             FMouseInside = true;
-            if (FFrameState == TFrameState::fsUp && FGroupIndex == 0) {
-                FDown = true;
+            if (FFrameState == TFrameState::fsUp && GroupIndex() == 0) {
+                down_ = true;
                 FFrameState = TFrameState::fsDown;
                 DrawRim();
             }
         } else {
-            if (FFrameState == TFrameState::fsDown && FGroupIndex == 0 && FMouseInside) {
-                FDown = false;
+            if (FFrameState == TFrameState::fsDown && GroupIndex() == 0 && FMouseInside) {
+                down_ = false;
                 FFrameState = TFrameState::fsUp;
                 DrawRim();
             }
             FMouseInside = false;
         }
-    } else if (FFlat && !FDown) {
+    } else if (FFlat && !Down()) {
         if (inside) {
             FMouseInside = true;
             FFrameState = TFrameState::fsUp;
@@ -289,8 +292,8 @@ void TOvalButton::MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int 
     const bool wasPressed = FMousePressed;
     FMousePressed = false;
     if (wasPressed && PtInButton(x, y)) {
-        if (FGroupIndex == 0) {
-            FDown = false;
+        if (GroupIndex() == 0) {
+            down_ = false;
             FFrameState = TFrameState::fsUp;
             Redraw();
         } else {
@@ -301,11 +304,11 @@ void TOvalButton::MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int 
 }
 
 void TOvalButton::Click() {
-    if (Enabled() && FMouseInside) vcl::TGraphicControl::Click();
+    if (Enabled() && FMouseInside) vcl::TDrawnButton::Click();
 }
 
 void TOvalButton::DblClick() {
-    if (Enabled() && FMouseInside) vcl::TGraphicControl::DblClick();
+    if (Enabled() && FMouseInside) vcl::TDrawnButton::DblClick();
 }
 
 void TOvalButton::CMMouseEnter() {
@@ -315,7 +318,7 @@ void TOvalButton::CMMouseEnter() {
 void TOvalButton::CMMouseLeave() {
     if (FMouseInside && Enabled()) {
         FMouseInside = false;
-        if (FFlat && !FDown) {
+        if (FFlat && !Down()) {
             FFrameState = TFrameState::fsNone;
             Invalidate();
         }
@@ -323,26 +326,18 @@ void TOvalButton::CMMouseLeave() {
     if (OnMouseExit) OnMouseExit(this);
 }
 
-void TOvalButton::CancelPress() {
+void TOvalButton::CMCancelMode() {
+    vcl::TDrawnButton::CMCancelMode();
     if (!FMousePressed) return;
     FMousePressed = false;
     // A momentary button pops up; a switch keeps the state it had before the press.
-    const bool restore = FGroupIndex == 0 ? false : FWasDown;
-    FDown = !restore;  // forces SetDown to act
+    const bool restore = GroupIndex() == 0 ? false : FWasDown;
+    down_ = !restore;  // so that SetDown resets the rim in any case
     SetDown(restore);
 }
 
-void TOvalButton::CMEnabledChanged() {
-    if (!Enabled()) CancelPress();
-    vcl::TGraphicControl::CMEnabledChanged();
-}
-
-void TOvalButton::CMTextChanged() { Invalidate(); }
-
-bool TOvalButton::CMDialogChar(char key, vcl::TShiftState) {
-    if (!vcl::IsAccel(key, Caption())) return false;
-    if (Enabled() && OnClick) OnClick(this);
-    return true;
+void TOvalButton::AcceleratorPressed() {
+    if (OnClick) OnClick(this);
 }
 
 }  // namespace OvalBtn

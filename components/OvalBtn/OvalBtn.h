@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include "rtl/Classes.h"
+#include "vcl/Buttons.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
 
@@ -24,13 +25,12 @@ using TNumGlyphs = int;
 // The rim: sunken, none (flat buttons) or raised.
 enum class TFrameState : int16_t { fsDown = -1, fsNone = 0, fsUp = 1 };
 
-class TOvalButton : public vcl::TGraphicControl {
+class TOvalButton : public vcl::TDrawnButton {
 public:
     explicit TOvalButton(rtl::TComponent* owner);
     ~TOvalButton() override;
 
-    bool Down() const { return FDown; }
-    void SetDown(bool value);
+    // Down (inherited): sets the rim (down, or up, or none when flat); no events.
     bool Flat() const { return FFlat; }
     void SetFlat(bool value);
     // The button's own font: the caption is drawn with it, whatever the parent's font is.
@@ -40,8 +40,7 @@ public:
     // Copies the bitmap; its bottom-left pixel becomes TransparentColor (an empty
     // bitmap leaves TransparentColor as it is).
     void SetGlyph(vcl::TBitmap* value);
-    int GroupIndex() const { return FGroupIndex; }
-    void SetGroupIndex(int value) { FGroupIndex = value; }
+    // GroupIndex (inherited): 0 momentary, any other value a switch; no repaint.
     TButtonLayout Layout() const { return FLayout; }
     void SetLayout(TButtonLayout value);
     int Margin() const { return FMargin; }
@@ -57,11 +56,14 @@ public:
 
     // Whether (x, y) lies in the ellipse of the box (0, 0, Width, Height).
     bool PtInButton(int x, int y) const;
+    // Only the ellipse is the button: the framework clicks only there.
+    bool HitTest(int x, int y) const override { return PtInButton(x, y); }
 
     // The rim shades: Color lightened by 50 and darkened by 40 percent.
     TColor ColorHighlight() const { return FColorHighlight; }
     TColor ColorShadow() const { return FColorShadow; }
     TFrameState FrameState() const { return FFrameState; }
+    // The pointer is over the ellipse (the button's own rule, see MouseMove).
     bool MouseInside() const { return FMouseInside; }
     bool MousePressed() const { return FMousePressed; }
 
@@ -78,11 +80,11 @@ protected:
     void CMMouseEnter() override;
     void CMMouseLeave() override;
     void CMColorChanged() override;
-    void CMEnabledChanged() override;
-    void CMTextChanged() override;
-    bool CMDialogChar(char key, vcl::TShiftState shift) override;
     // The press was taken away (the button was disabled or hidden while held).
-    void CancelPress();
+    void CMCancelMode() override;
+    void DownChanged() override;
+    // The accelerator fires OnClick wherever the pointer is.
+    void AcceleratorPressed() override;
 
     void DrawRim();
     void DrawContent();
@@ -92,11 +94,9 @@ private:
     // else the contents at once over the face.
     void Redraw();
 
-    bool FDown = false;
     bool FFlat = false;
     std::unique_ptr<vcl::TFont> FFont;
     std::unique_ptr<vcl::TBitmap> FGlyph;
-    int FGroupIndex = 0;
     TButtonLayout FLayout = TButtonLayout::blGlyphBottom;
     int FMargin = 0;
     TNumGlyphs FNumGlyphs = 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "common/ColorUtils.h"
+#include "vcl/DrawUtils.h"
+#include "vcl/GlyphLayout.h"
 
 namespace ZelColBtn {
 
@@ -13,6 +15,16 @@ int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }  // halves
 
 TColor light(TColor color, double x) { return ColorUtils::ChangeBrightness(color, 60 - nearest(60.0 * x)); }
 TColor dark(TColor color, double x) { return ColorUtils::ChangeBrightness(color, nearest(80.0 * x) - 80); }
+
+vcl::TGlyphSide Side(TButtonLayout layout) {
+    switch (layout) {
+        case TButtonLayout::blGlyphBottom: return vcl::TGlyphSide::gsBottom;
+        case TButtonLayout::blGlyphRight: return vcl::TGlyphSide::gsRight;
+        case TButtonLayout::blGlyphTop: return vcl::TGlyphSide::gsTop;
+        case TButtonLayout::blGlyphLeft: break;
+    }
+    return vcl::TGlyphSide::gsLeft;
+}
 
 int truncMul(int k, float step) { return static_cast<int>(std::trunc(static_cast<double>(k) * static_cast<double>(step))); }
 
@@ -31,7 +43,7 @@ TGradientTable CalcGradientTable(TColor color, TGradDirection direction) {
     return t;
 }
 
-TZelColorButton::TZelColorButton(rtl::TComponent* owner) : vcl::TGraphicControl(owner) {
+TZelColorButton::TZelColorButton(rtl::TComponent* owner) : vcl::TDrawnButton(owner) {
     FGlyph = std::make_unique<vcl::TBitmap>();
     SetColor(vcl::clBtnFace);
     SetBounds(Left(), Top(), 75, 25);
@@ -88,9 +100,7 @@ void TZelColorButton::SetContrastShadow(TContrast value) {
     Invalidate();
 }
 
-void TZelColorButton::SetDown(bool value) {
-    if (FDown == value) return;
-    FDown = value;
+void TZelColorButton::DownChanged() {
     if (FGradientStyle != TGradientStyle::gsNone)
         Invalidate();
     else
@@ -152,7 +162,7 @@ void TZelColorButton::SetTopMargin(int value) {
 }
 
 void TZelColorButton::Loaded() {
-    vcl::TGraphicControl::Loaded();
+    vcl::TDrawnButton::Loaded();
     CalcGradient();
 }
 
@@ -168,7 +178,7 @@ rtl::TRect TZelColorButton::FaceRect() const {
 void TZelColorButton::PaintGradient(vcl::TCanvas* c) {
     const int W = ClientWidth(), H = ClientHeight();
     if (W <= 0 || H <= 0) return;
-    const bool reversed = FChangeDirection && FDown;
+    const bool reversed = FChangeDirection && Down();
     const auto color = [&](int k) {
         k = std::clamp(k, 0, 255);
         return FGradient[static_cast<std::size_t>(reversed ? 255 - k : k)];
@@ -233,41 +243,38 @@ void TZelColorButton::Paint() {
     const int TH = hasText ? c->TextHeight(caption) : 0;
     const int GW = hasGlyph ? FGlyph->Width() / FNumGlyphs : 0;
     const int GH = hasGlyph ? FGlyph->Height() : 0;
-    const int T = F.Top, R = F.Right, B = F.Bottom;
 
-    // Positions while up ("half" truncates towards zero, as integer division does).
-    int gx = (R - GW) / 2, gy = (T + B - GH) / 2;
-    if (hasText) {
-        switch (FLayout) {
-            case TButtonLayout::blGlyphLeft: gx = (R - (GW + FSpacing + TW)) / 2 - FMargin; break;
-            case TButtonLayout::blGlyphRight: gx = (R + GW + FSpacing + TW) / 2 - GW + FMargin; break;
-            case TButtonLayout::blGlyphTop: gy = (T + B - (GH + FSpacing + TH)) / 2 - FMargin; break;
-            case TButtonLayout::blGlyphBottom: gy = (T + B + GH + FSpacing + TH) / 2 - GH + FMargin; break;
-        }
-    }
-    const int push = FDown ? 1 : 0;
+    vcl::TGlyphLayoutIn in;
+    // Centred from the control's left edge: the box runs from 0 to the face's right.
+    in.Box = rtl::Rect(0, F.Top, F.Right, F.Bottom);
+    in.GlyphWidth = GW;
+    in.GlyphHeight = GH;
+    in.HasGlyph = hasGlyph;
+    in.TextWidth = TW;
+    in.TextHeight = TH;
+    in.HasText = hasText;
+    in.Side = Side(FLayout);
+    in.Margin = FMargin;
+    in.Spacing = FSpacing;
+    in.Pressed = Down();
+    in.Shift = vcl::TPressShift::psBoth;
+    vcl::TGlyphLayoutOut out = vcl::LayoutGlyph(in);
 
     if (hasGlyph) {
-        int index = 0;
-        if (!Enabled() && FNumGlyphs > 1) index = 1;
-        if (FDown && FNumGlyphs > 2) index = 2;
-        const TColor key = FGlyph->Empty() ? vcl::clNone : FGlyph->Canvas()->Pixels(0, FGlyph->Height() - 1);
+        const int index = vcl::GlyphImageIndex(FNumGlyphs, !Enabled(), Down(), vcl::TGlyphPriority::gpDownWins);
+        const TColor key = gfx::FromPixel(vcl::StripTransparentPixel(FGlyph->Image()));
         c->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
         c->Brush()->SetColor(Color());
-        c->BrushCopy(rtl::Bounds(gx + push, gy + push, GW, GH), FGlyph.get(), rtl::Bounds(index * GW, 0, GW, GH), key);
+        c->BrushCopy(out.Glyph, FGlyph.get(),
+                     vcl::GlyphSourceRect(FGlyph->Width(), FGlyph->Height(), FNumGlyphs, index), key);
     }
 
     if (hasText) {
-        int tx = (R - TW) / 2;
-        int ty = (T + B - TH) / 2 + (FChangeDirection && FDown ? -FTopMargin : FTopMargin);
-        if (hasGlyph) {
-            if (FLayout == TButtonLayout::blGlyphRight) tx = gx - TW - FSpacing;
-            if (FLayout == TButtonLayout::blGlyphLeft) tx = gx + GW + FSpacing;
-            if (FLayout == TButtonLayout::blGlyphTop) ty = gy + GH + FSpacing;
-            if (FLayout == TButtonLayout::blGlyphBottom) ty = gy - TH - FSpacing;
-        }
-        tx += push;
-        ty += push;
+        rtl::TRect r = out.Text;
+        // A caption centred on the face sits TopMargin below the centre line, or
+        // above it while a reversing gradient is pressed.
+        if (!(hasGlyph && (FLayout == TButtonLayout::blGlyphTop || FLayout == TButtonLayout::blGlyphBottom)))
+            rtl::OffsetRect(r, 0, FChangeDirection && Down() ? -FTopMargin : FTopMargin);
         if (gradient) {
             c->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
         } else {
@@ -275,7 +282,6 @@ void TZelColorButton::Paint() {
             c->Brush()->SetColor(Color());
         }
         if (!Enabled()) c->Font()->SetColor(vcl::clGrayText);
-        rtl::TRect r = rtl::Rect(tx, ty, tx + TW, ty + TH);
         c->DrawText(caption, r, vcl::DT_SINGLELINE | vcl::DT_CENTER | vcl::DT_VCENTER);
     }
     DrawFrame(false);
@@ -298,20 +304,16 @@ void TZelColorButton::DrawFrame(bool shiftFace) {
         c->FrameRect(E);
         rtl::InflateRect(E, -1, -1);
     } else if (FBorderStyle == TBorderStyle::bsNormal) {
-        line(FDown ? FBorderColor : FHighlight, E.Left, E.Bottom - 1, E.Left, E.Top, E.Right - 1, E.Top);
-        line(FDown ? FHighlight : FBorderColor, E.Left, E.Bottom - 1, E.Right - 1, E.Bottom - 1, E.Right - 1, E.Top);
+        line(Down() ? FBorderColor : FHighlight, E.Left, E.Bottom - 1, E.Left, E.Top, E.Right - 1, E.Top);
+        line(Down() ? FHighlight : FBorderColor, E.Left, E.Bottom - 1, E.Right - 1, E.Bottom - 1, E.Right - 1, E.Top);
         rtl::InflateRect(E, -1, -1);
     }
-    const TColor first = FDown ? FShadow : FHighlight;
-    const TColor second = FDown ? FHighlight : FShadow;
-    for (int i = 0; i < FBevelWidth; ++i)
-        line(first, E.Right - i - 1, E.Top + i, E.Left + i, E.Top + i, E.Left + i, E.Bottom - i - 1);
-    for (int i = 0; i < FBevelWidth; ++i)
-        line(second, E.Right - i - 1, E.Top + i, E.Right - i - 1, E.Bottom - i - 1, E.Left + i, E.Bottom - i - 1);
+    vcl::DrawBevel(*c, E, FBevelWidth, Down() ? FShadow : FHighlight, Down() ? FHighlight : FShadow,
+                   vcl::TBevelCorners::bcTopRightDark);
 
     if (shiftFace) {
         const int BW = FBevelWidth;
-        if (FDown) {
+        if (Down()) {
             const rtl::TRect from = rtl::Rect(E.Left + BW, E.Top + BW, E.Right - BW - 1, E.Bottom - BW - 1);
             rtl::TRect to = from;
             rtl::OffsetRect(to, 1, 1);
@@ -328,10 +330,11 @@ void TZelColorButton::DrawFrame(bool shiftFace) {
 // ---- mouse, timer and keyboard -----------------------------------------------------
 
 void TZelColorButton::MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) {
-    vcl::TGraphicControl::MouseDown(button, shift, x, y);  // OnMouseDown
-    if (button != vcl::TMouseButton::mbLeft || !Enabled()) return;
-    FWasDown = FDown;
-    FPressed = true;
+    // OnMouseDown first; a left press of an enabled button starts a press.
+    const bool wasHeld = MouseHeld();
+    vcl::TDrawnButton::MouseDown(button, shift, x, y);
+    if (wasHeld || !MouseHeld()) return;
+    FWasDown = Down();
     SetDown(true);
     if (FAllowTimer) {
         if (!FTimer) {
@@ -350,7 +353,7 @@ void TZelColorButton::TimerExpired() {
     ++FRepeats;
     const bool fast = FAccelerateAfter > 0 && FRepeats > FAccelerateAfter && FFastInterval > 0;
     FTimer->SetInterval(fast ? FFastInterval : FTimerInterval);
-    if (FDown && Enabled() && MouseCapture()) {
+    if (Down() && Enabled() && MouseCapture()) {
         try {
             Click();
         } catch (...) {
@@ -365,13 +368,14 @@ void TZelColorButton::StopTimer() {
 }
 
 void TZelColorButton::MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) {
-    vcl::TGraphicControl::MouseUp(button, shift, x, y);  // OnMouseUp
-    if (button != vcl::TMouseButton::mbLeft || !Enabled()) return;
-    FPressed = false;
-    const bool down = FGrouped ? !(FWasDown && FAllowAllUp) : false;
-    SetDown(down);
+    // The framework has fired OnClick (for a release on the button); OnMouseUp next.
+    const bool wasHeld = MouseHeld();
+    vcl::TDrawnButton::MouseUp(button, shift, x, y);
+    if (!wasHeld || MouseHeld() || !Enabled()) return;
+    // A grouped button goes up only when it was down before this press and may be all up.
+    SetDown(FGrouped ? !(FWasDown && AllowAllUp()) : false);
     StopTimer();
-    if (FGrouped && FDown) ReleaseGroup(FGroupIndex);
+    if (FGrouped && Down()) ReleaseGroup(GroupIndex());
 }
 
 void TZelColorButton::ReleaseGroup(int groupIndex) {
@@ -384,30 +388,18 @@ void TZelColorButton::ReleaseGroup(int groupIndex) {
     }
 }
 
-void TZelColorButton::CancelPress() {
+void TZelColorButton::PressCancelled() {
     StopTimer();
-    if (!FPressed) return;
-    FPressed = false;
     // A grouped button that was down before the press stays down; all others go up.
     SetDown(FGrouped && FWasDown);
 }
 
 void TZelColorButton::CMEnabledChanged() {
-    if (!Enabled()) CancelPress();
+    vcl::TDrawnButton::CMEnabledChanged();  // a held press is cancelled
+    StopTimer();
     Invalidate();
 }
 
-void TZelColorButton::CMVisibleChanged() {
-    if (!Visible()) CancelPress();
-}
-
-void TZelColorButton::CMTextChanged() { Invalidate(); }
 void TZelColorButton::CMFontChanged() { Invalidate(); }
-
-bool TZelColorButton::CMDialogChar(char key, vcl::TShiftState) {
-    if (!vcl::IsAccel(key, Caption())) return false;
-    if (Enabled()) Click();
-    return true;
-}
 
 }  // namespace ZelColBtn

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include "rtl/Classes.h"
+#include "vcl/Buttons.h"
 #include "vcl/Controls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Graphics.h"
@@ -28,13 +29,11 @@ using TGradientTable = std::array<TColor, 256>;
 // (index 127) to -80 % (index 255) for gdDownRight, the other way for gdUpLeft.
 TGradientTable CalcGradientTable(TColor color, TGradDirection direction);
 
-class TZelColorButton : public vcl::TGraphicControl {
+class TZelColorButton : public vcl::TDrawnButton {
 public:
     explicit TZelColorButton(rtl::TComponent* owner);
     ~TZelColorButton() override;
 
-    bool AllowAllUp() const { return FAllowAllUp; }
-    void SetAllowAllUp(bool value) { FAllowAllUp = value; }
     bool AllowTimer() const { return FAllowTimer; }
     void SetAllowTimer(bool value) { FAllowTimer = value; }
     int BevelWidth() const { return FBevelWidth; }
@@ -50,9 +49,7 @@ public:
     void SetContrastHighlight(TContrast value);  // 0..9, other values are ignored
     TContrast ContrastShadow() const { return FContrastShadow; }
     void SetContrastShadow(TContrast value);     // 0..9, other values are ignored
-    bool Down() const { return FDown; }
-    // Neither releases the group nor fires events.
-    void SetDown(bool value);
+    // Down (inherited): setting it neither releases the group nor fires events.
     vcl::TBitmap* Glyph() { return FGlyph.get(); }
     void SetGlyph(vcl::TBitmap* value);
     TGradDirection GradientDirection() const { return FGradientDirection; }
@@ -61,8 +58,6 @@ public:
     void SetGradientStyle(TGradientStyle value);
     bool Grouped() const { return FGrouped; }
     void SetGrouped(bool value) { FGrouped = value; }
-    int GroupIndex() const { return FGroupIndex; }
-    void SetGroupIndex(int value) { FGroupIndex = value; }
     TButtonLayout Layout() const { return FLayout; }
     void SetLayout(TButtonLayout value);
     int Margin() const { return FMargin; }
@@ -107,12 +102,12 @@ protected:
     void MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
     void CMColorChanged() override;
     void CMEnabledChanged() override;
-    void CMVisibleChanged() override;
-    void CMTextChanged() override;
     void CMFontChanged() override;
-    bool CMDialogChar(char key, vcl::TShiftState shift) override;
+    // The button stays down while held, wherever the pointer goes.
+    void PressedChanged() override {}
+    void DownChanged() override;
     // The press was taken away: raise the button and stop repeating.
-    void CancelPress();
+    void PressCancelled() override;
 
 private:
     void CalcShades();
@@ -120,7 +115,6 @@ private:
     void StopTimer();
     rtl::TRect FaceRect() const;
 
-    bool FAllowAllUp = false;
     bool FAllowTimer = false;
     int FBevelWidth = 1;
     TColor FBorderColor = vcl::clBlack;
@@ -128,12 +122,10 @@ private:
     bool FChangeDirection = false;
     TContrast FContrastHighlight = 5;
     TContrast FContrastShadow = 6;
-    bool FDown = false;
     std::unique_ptr<vcl::TBitmap> FGlyph;
     TGradDirection FGradientDirection = TGradDirection::gdDownRight;
     TGradientStyle FGradientStyle = TGradientStyle::gsNone;
     bool FGrouped = false;
-    int FGroupIndex = 0;
     TButtonLayout FLayout = TButtonLayout::blGlyphLeft;
     int FMargin = 1;
     TNumGlyphs FNumGlyphs = 0;
@@ -148,7 +140,6 @@ private:
     TColor FShadow = vcl::clGray;
     TGradientTable FGradient{};
     bool FWasDown = false;
-    bool FPressed = false;   // a left press waits for its release
     int FRepeats = 0;        // ticks since the press
     vcl::TTimer* FTimer = nullptr;  // owned by the button (component ownership)
 };
