@@ -103,37 +103,48 @@ void TZelGradient::DrawGradient(vcl::TCanvas* c) {
             const int bw = static_cast<int>(std::trunc(static_cast<double>(sx) + 1.0));
             const int bh = static_cast<int>(std::trunc(static_cast<double>(sy) + 1.0));
             c->Pen()->SetStyle(vcl::TPenStyle::psClear);
+            // Band i starts at start(i); a band that the next one covers completely
+            // (same start, same size) is not drawn, which changes no pixel.
+            const auto start = [&](int i, float step) { return i == 0 ? 0 : truncMul(i - 1, step); };
             for (int i = 0; i <= 255; ++i) {
                 c->Brush()->SetColor(color(i));
                 switch (FStyle) {
                     case TGradStyle::gsVertical: {
-                        const int y = i == 0 ? 0 : truncMul(i - 1, sy);
+                        const int y = start(i, sy);
+                        if (i < 255 && start(i + 1, sy) == y) break;
                         c->FillRect(rtl::Rect(0, y, W, y + bh));
                         break;
                     }
                     case TGradStyle::gsHorizontal: {
-                        const int x = i == 0 ? 0 : truncMul(i - 1, sx);
+                        const int x = start(i, sx);
+                        if (i < 255 && start(i + 1, sx) == x) break;
                         c->FillRect(rtl::Rect(x, 0, x + bw, H));
                         break;
                     }
+                    // Each corner band is an L of two rectangles: the pixels whose centres
+                    // lie in the L-shaped polygon around the inner corner (x, y).
                     case TGradStyle::gsCornerTopLeft: {
                         const int x = truncMul(255 - i, sx), y = truncMul(255 - i, sy);
-                        c->Polygon({{0, y}, {x, y}, {x, 0}, {x + bw, 0}, {x + bw, y + bh}, {0, y + bh}});
+                        c->FillRect(rtl::Rect(x, 0, x + bw, y + bh));
+                        c->FillRect(rtl::Rect(0, y, x, y + bh));
                         break;
                     }
                     case TGradStyle::gsCornerTopRight: {
                         const int x = truncMul(i, sx), y = truncMul(255 - i, sy);
-                        c->Polygon({{x + bw, 0}, {x + bw, y}, {W, y}, {W, y + bh}, {x, y + bh}, {x, 0}});
+                        c->FillRect(rtl::Rect(x, 0, x + bw, y + bh));
+                        c->FillRect(rtl::Rect(x + bw, y, W, y + bh));
                         break;
                     }
                     case TGradStyle::gsCornerBottomRight: {
                         const int x = truncMul(i, sx), y = truncMul(i, sy);
-                        c->Polygon({{W, y + bh}, {x + bw, y + bh}, {x + bw, H}, {x, H}, {x, y}, {W, y}});
+                        c->FillRect(rtl::Rect(x, y, x + bw, H));
+                        c->FillRect(rtl::Rect(x + bw, y, W, y + bh));
                         break;
                     }
                     default: {  // gsCornerBottomLeft
                         const int x = truncMul(255 - i, sx), y = truncMul(i, sy);
-                        c->Polygon({{x, H}, {x, y + bh}, {0, y + bh}, {0, y}, {x + bw, y}, {x + bw, H}});
+                        c->FillRect(rtl::Rect(x, y, x + bw, H));
+                        c->FillRect(rtl::Rect(0, y, x, y + bh));
                         break;
                     }
                 }
