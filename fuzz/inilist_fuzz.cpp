@@ -3,6 +3,7 @@
 // Input: two length bytes, that many bytes of file content, then a program of
 // operations. The file is loaded, the operations run, and after each one the list is
 // compared with a plain reference model of the text rules (lines and event sequence),
+// also with an OnChanging handler that writes into the list while an edit runs,
 // and the invariants are checked: the title line stays first, events nest (every
 // OnChanging is answered by its OnChange, except where the list allows it: a failed
 // load and a separator change that changed no line), SectionCount and KeyCount agree
@@ -42,6 +43,28 @@ struct Ref {
     char sep = '=';
     std::string title;
     std::string events;  // g = OnChanging, c = OnChange, s = section, k = key, v = value
+    // The OnChanging handler, armed: writes armSection / "Q" = "1" once.
+    bool armed = false;
+    std::string armSection;
+
+    void changing() {
+        events += "g";
+        if (!armed) return;
+        armed = false;
+        writeString(armSection, "Q", "1");
+    }
+    // Which occurrence of its text line i is, and that line found again.
+    int occurrence(int i) const {
+        int n = 0;
+        for (int j = 0; j < i; ++j)
+            if (L[static_cast<std::size_t>(j)] == L[static_cast<std::size_t>(i)]) ++n;
+        return n;
+    }
+    int findOccurrence(const std::string& text, int occ) const {
+        for (std::size_t i = 0; i < L.size(); ++i)
+            if (L[i] == text && occ-- == 0) return static_cast<int>(i);
+        return -1;
+    }
 
     static std::string up(std::string s) {
         for (char& c : s)
@@ -92,18 +115,36 @@ struct Ref {
         }
         return n;
     }
-    static bool badText(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
+    static bool badText(const std::string& s);
+    // A key a search could not find again.
+    bool badKey(const std::string& k) const {
+        return badText(k) || k.empty() || k[0] == '[' || k[0] == ';' || k.find(sep) != std::string::npos;
+    }
 
+    // Positions are found after the OnChanging handler has run.
     void writeString(const std::string& s, const std::string& k, const std::string& v) {
         int h = findSection(s);
         if (h < 0) {
-            events += "g";
-            L.push_back("");
-            L.push_back("[" + s + "]");
-            h = static_cast<int>(L.size()) - 1;
-            events += "sc";
+            changing();
+            h = findSection(s);
+            if (h < 0) {
+                L.push_back("");
+                L.push_back("[" + s + "]");
+                h = static_cast<int>(L.size()) - 1;
+                events += "s";
+            }
+            events += "c";
         }
-        events += "g";
+        const std::string header = L[static_cast<std::size_t>(h)];
+        const int occ = occurrence(h);
+        changing();
+        h = findOccurrence(header, occ);
+        if (h < 0) {
+            L.push_back("");
+            L.push_back(header);
+            h = static_cast<int>(L.size()) - 1;
+            events += "s";
+        }
         int kk = findKey(h, k);
         if (kk < 0) {
             L.insert(L.begin() + h + 1, k + sep + v);
@@ -117,11 +158,18 @@ struct Ref {
     void eraseSection(const std::string& s) {
         int h = findSection(s);
         if (h < 0) return;
+        const std::string header = L[static_cast<std::size_t>(h)];
+        const int occ = occurrence(h);
+        changing();
+        h = findOccurrence(header, occ);
+        if (h < 0) {
+            events += "c";
+            return;
+        }
         if (h > 0 && trim(L[static_cast<std::size_t>(h - 1)]).empty()) {
             L.erase(L.begin() + h - 1);
             --h;
         }
-        events += "g";
         do {
             L.erase(L.begin() + h);
         } while (static_cast<std::size_t>(h) < L.size() && !L[static_cast<std::size_t>(h)].empty() &&
@@ -133,27 +181,45 @@ struct Ref {
         if (h < 0) return;
         int kk = findKey(h, k);
         if (kk < 0) return;
-        events += "g";
+        changing();
+        h = findSection(s);
+        kk = h < 0 ? -1 : findKey(h, k);
+        if (kk < 0) {
+            events += "c";
+            return;
+        }
         L.erase(L.begin() + kk);
         events += "k";
         if (keyCount(s) == 0) eraseSection(s);
         events += "c";
     }
-    void setSeparator(char c) {
-        if (c == sep) return;
+    static bool rewrite(std::string& l, char from, char to) {
+        if (l.empty() || l[0] == ';' || l.find('[') != std::string::npos) return false;
+        std::size_t p = l.find(from);
+        if (p == std::string::npos) return false;
+        l[p] = to;
+        return true;
+    }
+    // False when the separator is refused: "[", or a rewrite that changing back would
+    // not undo.
+    bool setSeparator(char c) {
+        if (c == sep) return true;
+        if (c == '[') return false;
+        for (const auto& l : L) {
+            std::string t = l;
+            rewrite(t, sep, c);
+            rewrite(t, c, sep);
+            if (t != l) return false;
+        }
         if (!L.empty()) {
-            events += "g";
+            changing();
             bool changed = false;
-            for (auto& l : L) {
-                if (l.empty() || l[0] == ';' || l.find('[') != std::string::npos) continue;
-                std::size_t p = l.find(sep);
-                if (p == std::string::npos) continue;
-                l[p] = c;
-                changed = true;
-            }
+            for (auto& l : L)
+                if (rewrite(l, sep, c)) changed = true;
             if (changed) events += "c";
         }
         sep = c;
+        return true;
     }
     std::string titleLine() const { return title.empty() ? "; NoTitle" : "; " + title; }
     void applyTitle() {
@@ -207,6 +273,10 @@ bool validUtf8(const std::string& s) {
     return true;
 }
 
+bool Ref::badText(const std::string& s) {
+    return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos || !validUtf8(s);
+}
+
 const char* const kAlphabet[] = {"a", "A", "b", "B", "x", "z", "=", ":", "[", "]", ";", " ",
                                  "\t", "1", "\xC3\xA4", "\xC3\x84", "#"};
 
@@ -233,6 +303,7 @@ std::string readText(Reader& r, const Lines& lines, char sep, bool sectionName) 
     }
     if (mode == 255) return std::string("a\nb");  // rejected text
     if (mode == 254) return std::string("a\0", 2);
+    if (mode == 253) return std::string("M\xFCller");  // not UTF-8: rejected text
     int len = (mode >> 2) % 6;
     for (int i = 0; i < len; ++i) s += kAlphabet[r.byte() % (sizeof kAlphabet / sizeof kAlphabet[0])];
     return s;
@@ -295,31 +366,54 @@ Lines splitAscii(const std::string& t) {
     return out;
 }
 
-// The decoded lines of a file, as an independent oracle where the text is ASCII.
+// Windows-1252 to UTF-8, the plain way (0x80..0x9F through a table; the five
+// unassigned bytes stand for the control characters of the same value).
+std::string fromCp1252(const std::string& s) {
+    static const unsigned high[32] = {0x20AC, 0x81, 0x201A, 0x192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x2C6, 0x2030, 0x160, 0x2039, 0x152, 0x8D, 0x17D, 0x8F,
+                                      0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x2DC, 0x2122, 0x161, 0x203A, 0x153, 0x9D, 0x17E, 0x178};
+    std::string out;
+    for (unsigned char c : s) {
+        unsigned cp = c < 0x80 ? c : (c < 0xA0 ? high[c - 0x80] : c);
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The decoded lines of a file: split at the line ends, then each line that is valid
+// UTF-8 kept and any other read as Windows-1252.
 bool expectedFileLines(const std::string& content, Lines& out) {
     std::string body = content;
     if (body.size() >= 3 && body.compare(0, 3, "\xEF\xBB\xBF") == 0) body.erase(0, 3);
     if (body.find('\0') != std::string::npos) return false;
-    bool ascii = true;
-    for (char c : body)
-        if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-    if (ascii) {
-        out = splitAscii(body);
-    } else {
-        rtl::TStringList oracle;
-        oracle.LoadFromFile(files().data);
-        out = oracle.Lines();
-        for (const auto& l : out) check(validUtf8(l), "decoded line is not UTF-8");
-        if (validUtf8(body)) check(out == splitAscii(body), "valid UTF-8 was not kept");
-    }
+    out = splitAscii(body);
+    for (auto& l : out)
+        if (!validUtf8(l)) l = fromCp1252(l);
     return true;
 }
 
 // ---- Checks ------------------------------------------------------------------------
 struct Watch {
     std::string events;
+    bool armed = false;
+    std::string armSection;
     void attach(IniList::TIniList& ini) {
-        ini.OnChanging = [this](rtl::TObject*) { events += 'g'; };
+        ini.OnChanging = [this, &ini](rtl::TObject*) {
+            events += 'g';
+            if (!armed) return;
+            armed = false;
+            ini.WriteString(armSection, "Q", "1");
+        };
         ini.OnChange = [this](rtl::TObject*) { events += 'c'; };
         ini.OnSectionChange = [this](rtl::TObject*) { events += 's'; };
         ini.OnKeyChange = [this](rtl::TObject*) { events += 'k'; };
@@ -393,7 +487,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         ini.SetIniFilename(name);
         bool got = ini.LoadFromFile();
         check(got == ok, "LoadFromFile result", name);
-        if (!name.empty()) ref.events += "g";
+        if (!name.empty()) ref.changing();
         if (ok) {
             ref.L = fileLines;
             ref.applyTitle();
@@ -421,10 +515,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             std::string k = readText(r, cur, ini.Separator(), false);
             std::string v = readText(r, cur, ini.Separator(), false);
             what += " WriteString(" + s + "," + k + "," + v + ")";
-            if (Ref::badText(s) || Ref::badText(k) || Ref::badText(v)) {
+            if (Ref::badText(s) || ref.badKey(k) || Ref::badText(v)) {
                 bool raised = false;
                 try { ini.WriteString(s, k, v); } catch (const rtl::EConvertError&) { raised = true; }
-                check(raised, "line break accepted");
+                check(raised, "bad text or key accepted");
             } else {
                 ini.WriteString(s, k, v);
                 ref.writeString(s, k, v);
@@ -435,8 +529,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             std::string s = readText(r, cur, ini.Separator(), true);
             std::string k = readText(r, cur, ini.Separator(), false);
             what += " DeleteKey(" + s + "," + k + ")";
-            ini.DeleteKey(s, k);
-            ref.deleteKey(s, k);
+            if (ref.badKey(k)) {
+                bool raised = false;
+                try { ini.DeleteKey(s, k); } catch (const rtl::EConvertError&) { raised = true; }
+                check(raised, "bad key accepted");
+            } else {
+                ini.DeleteKey(s, k);
+                ref.deleteKey(s, k);
+            }
             break;
         }
         case 2: {
@@ -456,10 +556,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 try { ini.SetSeparator(c); } catch (const rtl::EConvertError&) { raised = true; }
                 check(raised, "line break separator accepted");
             } else {
-                bool changes = c != ref.sep && !ref.L.empty();
-                ini.SetSeparator(c);
-                ref.setSeparator(c);
-                mayLeaveOpen = changes;
+                const bool changes = c != ref.sep && !ref.L.empty();
+                const bool armed = ref.armed;
+                if (ref.setSeparator(c)) {
+                    ini.SetSeparator(c);
+                    mayLeaveOpen = changes;
+                } else {
+                    bool raised = false;
+                    try { ini.SetSeparator(c); } catch (const rtl::EConvertError&) { raised = true; }
+                    check(raised, "separator accepted whose rewrite cannot be undone");
+                    check(ref.armed == armed, "model fired on a refused separator");
+                }
             }
             break;
         }
@@ -478,8 +585,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             break;
         }
         case 5:
-            ini.SetCaseSensitive(!ini.CaseSensitive());
-            ref.cs = ini.CaseSensitive();
+            if (r.byte() & 1) {
+                ini.SetCaseSensitive(!ini.CaseSensitive());
+                ref.cs = ini.CaseSensitive();
+            } else {
+                // The next OnChanging writes into the list while the edit runs.
+                std::string s = readText(r, cur, ini.Separator(), true);
+                if (Ref::badText(s)) s = "A";
+                w.armed = ref.armed = true;
+                w.armSection = ref.armSection = s;
+                what += " arm(" + s + ")";
+            }
             break;
         case 6: {
             uint8_t which = r.byte() % 5;
@@ -502,6 +618,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             checkStream(ini);
             break;
         }
+        check(w.armed == ref.armed, "handler fired in one and not the other", what);
         checkNesting(w.events, mayLeaveOpen);
         check(w.events == ref.events, "event sequence", what + ": got " + w.events + " want " + ref.events);
         checkAll(ini, ref, what);

@@ -31,12 +31,44 @@ inline void trimmedBounds(const std::string& s, std::size_t& first, std::size_t&
 // The body of a section ends at an empty line or a line starting with "[".
 inline bool endsBody(const std::string& line) { return line.empty() || line[0] == '['; }
 
+// Text written into a line: no line break or NUL (it would split the line), and valid
+// UTF-8 (the loader reads a line that is not UTF-8 as Windows-1252, so anything else
+// would come back changed after a save and a reload).
 void checkLineText(const std::string& s, const char* what) {
     if (s.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
         throw rtl::EConvertError(std::string(what) + " darf keinen Zeilenumbruch und kein NUL-Zeichen enthalten");
+    if (!rtl::IsValidUtf8(s))
+        throw rtl::EConvertError(std::string(what) + " ist kein gültiger UTF-8-Text");
+}
+
+// The separator rewrite of one line: the first old separator becomes the new one, in
+// lines that are not empty, no comment and hold no "[".
+inline bool rewritable(const std::string& l) {
+    return !l.empty() && l[0] != ';' && std::memchr(l.data(), '[', l.size()) == nullptr;
+}
+inline bool rewriteLine(std::string& l, char from, char to) {
+    if (!rewritable(l)) return false;
+    void* p = std::memchr(l.data(), from, l.size());
+    if (p == nullptr) return false;
+    *static_cast<char*>(p) = to;
+    return true;
 }
 
 }  // namespace
+
+// A key name that a later search could not find again is refused: one holding the
+// separator (its key line would have a shorter name), one starting with "[" (the line
+// would be a section header) or ";" (a comment, which a separator change skips), and
+// the empty name (it matches every line without a name, comments included).
+void TIniList::CheckKeyName(const std::string& key) const {
+    checkLineText(key, "Der Schlüsselname");
+    if (key.empty()) throw rtl::EConvertError("Der Schlüsselname darf nicht leer sein");
+    if (key[0] == '[' || key[0] == ';')
+        throw rtl::EConvertError("Der Schlüsselname darf nicht mit \"" + key.substr(0, 1) + "\" beginnen");
+    if (key.find(separator_) != std::string::npos)
+        throw rtl::EConvertError("Der Schlüsselname darf das Trennzeichen \"" + std::string(1, separator_) +
+                                 "\" nicht enthalten");
+}
 
 TIniList::TIniList(rtl::TComponent* owner) : rtl::TComponent(owner) {
     lines_ = new rtl::TStringList();
@@ -118,10 +150,33 @@ std::string TIniList::GetKeyName(const std::string& line) const {
     return line.substr(0, p);
 }
 
+TIniList::TLineMark TIniList::MarkLine(int index) const {
+    const auto& lines = lines_->Lines();
+    TLineMark mark{lines[static_cast<std::size_t>(index)], 0};
+    for (int i = 0; i < index; ++i)
+        if (lines[static_cast<std::size_t>(i)] == mark.text) ++mark.occurrence;
+    return mark;
+}
+
+int TIniList::FindMark(const TLineMark& mark) const {
+    const auto& lines = lines_->Lines();
+    int seen = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == mark.text && seen++ == mark.occurrence) return static_cast<int>(i);
+    return -1;
+}
+
+// An OnChanging handler may edit the list; every position is therefore found after it
+// has returned.
 int TIniList::FindOrAddSection(const std::string& section) {
     int h = FindSection(section);
     if (h >= 0) return h;
     DoChanging();
+    h = FindSection(section);
+    if (h >= 0) {  // the handler added it
+        DoChange();
+        return h;
+    }
     lines_->Add(std::string());
     h = lines_->Add("[" + section + "]");
     DoSectionChange();
@@ -130,7 +185,17 @@ int TIniList::FindOrAddSection(const std::string& section) {
 }
 
 int TIniList::WriteValueAt(int headerIndex, const std::string& key, const std::string& value) {
+    const bool hasHeader = headerIndex >= 0 && headerIndex < lines_->Count();
+    const TLineMark header = hasHeader ? MarkLine(headerIndex) : TLineMark{};
     DoChanging();
+    if (hasHeader) {
+        headerIndex = FindMark(header);
+        if (headerIndex < 0) {  // the handler removed the header: write it again
+            lines_->Add(std::string());
+            headerIndex = lines_->Add(header.text);
+            DoSectionChange();
+        }
+    }
     std::string line;
     line.reserve(key.size() + 1 + value.size());
     line.append(key).append(1, separator_).append(value);
@@ -149,18 +214,23 @@ int TIniList::WriteValueAt(int headerIndex, const std::string& key, const std::s
 
 void TIniList::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     checkLineText(section, "Der Abschnittsname");
-    checkLineText(key, "Der Schlüsselname");
+    CheckKeyName(key);
     checkLineText(value, "Der Wert");
     int h = FindOrAddSection(section);
     WriteValueAt(h, key, value);
 }
 
 void TIniList::DeleteKey(const std::string& section, const std::string& key) {
-    int h = FindSection(section);
-    if (h < 0) return;
-    int k = FindKey(h, key);
+    CheckKeyName(key);
+    int k = FindKeyInSection(section, key);
     if (k < 0) return;
     DoChanging();
+    int h = FindSection(section);
+    k = h < 0 ? -1 : FindKey(h, key);
+    if (k < 0) {  // the handler removed it
+        DoChange();
+        return;
+    }
     lines_->Delete(k);
     DoKeyChange();
     // The header has not moved: the deleted line lay below it.
@@ -175,6 +245,13 @@ void TIniList::EraseSection(const std::string& section) {
 }
 
 void TIniList::EraseSectionAt(int h) {
+    const TLineMark header = MarkLine(h);
+    DoChanging();
+    h = FindMark(header);
+    if (h < 0) {  // the handler removed it
+        DoChange();
+        return;
+    }
     if (h > 0) {
         std::size_t first, last;
         trimmedBounds(lines_->Lines()[static_cast<std::size_t>(h - 1)], first, last);
@@ -183,7 +260,6 @@ void TIniList::EraseSectionAt(int h) {
             --h;
         }
     }
-    DoChanging();
     // The header and its body go; the empty line (or header) that ends the body stays.
     int end = BodyEnd(h);
     lines_->BeginUpdate();
@@ -237,21 +313,27 @@ int TIniList::KeyCountAt(int h) const {
 
 void TIniList::SetSeparator(char value) {
     if (value == separator_) return;
-    if (value == '\r' || value == '\n' || value == '\0')
+    // One byte of ASCII: a byte above 127 would split the UTF-8 of every key line, and
+    // "[" turns every key line into one that a separator change skips.
+    const auto code = static_cast<unsigned char>(value);
+    if (value == '\r' || value == '\n' || value == '\0' || value == '[' || code >= 0x80)
         throw rtl::EConvertError("Ungültiges Trennzeichen");
+    const char old = separator_;
+    // The rewrite must be one that changing back undoes, line by line; otherwise the
+    // text would be lost ("a:b=c" would become "a:b:c", and back "a=b:c").
+    for (const std::string& l : lines_->Lines()) {
+        std::string there = l;
+        rewriteLine(there, old, value);
+        rewriteLine(there, value, old);
+        if (there != l) throw rtl::EConvertError("Ungültiges Trennzeichen: \"" + std::string(1, value) +
+                                                  "\" lässt sich in \"" + l + "\" nicht rückgängig machen");
+    }
     if (lines_->Count() > 0) {
         DoChanging();
-        const char old = separator_;
         const bool changed = lines_->ModifyLines([old, value](std::vector<std::string>& lines) {
             bool any = false;
-            for (std::string& l : lines) {
-                if (l.empty() || l[0] == ';') continue;
-                if (std::memchr(l.data(), '[', l.size()) != nullptr) continue;
-                void* p = std::memchr(l.data(), old, l.size());
-                if (p == nullptr) continue;
-                *static_cast<char*>(p) = value;
-                any = true;
-            }
+            for (std::string& l : lines)
+                if (rewriteLine(l, old, value)) any = true;
             return any;
         });
         separator_ = value;

@@ -36,11 +36,14 @@ public:
     void SetIniFilename(const std::string& value);
     char Separator() const { return separator_; }
     // Rewrites the first separator of every line that is not empty, is no comment and
-    // holds no "[". Raises EConvertError (nothing changed) for CR, LF or NUL.
+    // holds no "[". Raises EConvertError (nothing changed) for CR, LF, NUL, "[" or a
+    // byte above 127, and for a character whose rewrite changing back would not undo
+    // (a line that holds it before the old separator, or one it would make a comment).
     void SetSeparator(char value);
     const std::string& Title() const { return title_; }
     // Writes the title line (also when the title is unchanged); fires no event.
-    // Raises EConvertError (nothing changed) when the text holds CR, LF or NUL.
+    // Raises EConvertError (nothing changed) when the text holds CR, LF or NUL or is
+    // not valid UTF-8.
     void SetTitle(const std::string& value);
 
     rtl::TNotifyEvent OnChange;         // after a change
@@ -49,14 +52,19 @@ public:
     rtl::TNotifyEvent OnKeyChange;      // after a key line was added or removed
     rtl::TNotifyEvent OnValueChange;    // after the value of an existing key was written
 
-    // Reads IniFilename (CR LF, LF or CR line ends; UTF-8 kept, Windows-1252 converted).
+    // Reads IniFilename (CR LF, LF or CR line ends; each line that is valid UTF-8 kept,
+    // any other line read as Windows-1252).
     // False, with the lines unchanged and no OnChange, when the file cannot be read.
     bool LoadFromFile();
     // Writes every line followed by CR LF. False for no stream or a write error.
     bool SaveToStream(rtl::TStream* stream);
 
-    // Section, key and value must not hold CR, LF or NUL (EConvertError, nothing changed).
+    // Section, key and value must not hold CR, LF or NUL and must be valid UTF-8; the
+    // key must be one a search finds again: not empty, not starting with "[" or ";",
+    // without the separator (EConvertError, nothing changed, no event). An OnChanging
+    // handler may edit the list: positions are found after it has returned.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    // The key is checked as for WriteString.
     void DeleteKey(const std::string& section, const std::string& key);
     void EraseSection(const std::string& section);
     // Lines that, trimmed, are not empty, start with "[" and end with "]".
@@ -84,6 +92,15 @@ protected:
     virtual void DoValueChange();
 
 private:
+    // A line found again after an OnChanging handler may have edited the list: the
+    // same occurrence of the same text.
+    struct TLineMark {
+        std::string text;
+        int occurrence = 0;
+    };
+    TLineMark MarkLine(int index) const;
+    int FindMark(const TLineMark& mark) const;  // -1 when it is gone
+    void CheckKeyName(const std::string& key) const;
     // Index one past the last line of the body that follows line headerIndex.
     int BodyEnd(int headerIndex) const;
     int KeyCountAt(int headerIndex) const;

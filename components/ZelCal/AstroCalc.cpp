@@ -600,9 +600,20 @@ TDateTime RiseTransitSet(TDateTime date, Extended phi, Extended L, int body, int
     if (Hh > 180.0L) Hh -= 360.0L;
     const Extended h = ArcSinD(SinD(phi) * SinD(delta) + CosD(phi) * CosD(delta) * CosD(Hh));
     Extended dm;
-    if (event == 2) dm = -Hh / 360.0L;
-    else dm = (h - h0) / (360.0L * CosD(delta) * CosD(phi) * SinD(Hh));
+    if (event == 2) {
+        dm = -Hh / 360.0L;
+    } else {
+        // The divisor is the body's rate of altitude change at m, in turns of
+        // 360 degrees a day. Near zero (rise and set about to merge, as near the
+        // polar circles) the step throws the event days away.
+        const Extended rate = CosD(delta) * CosD(phi) * SinD(Hh);
+        if (!(std::fabs(rate) >= RiseSetMinAltitudeRate)) throw E_NoRiseSet();
+        dm = (h - h0) / (360.0L * rate);
+    }
     m = m + dm;
+    // The estimate lies in the day; one correction step may carry it a little
+    // past midnight, never more than half a day.
+    if (!(m >= -RiseSetMaxOutsideDay && m <= 1.0L + RiseSetMaxOutsideDay)) throw E_NoRiseSet();
     return static_cast<TDateTime>(D0 + m);
 }
 

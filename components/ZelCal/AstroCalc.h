@@ -15,7 +15,8 @@
 //
 // Errors:
 //  - E_NoRiseSet ("No rises or sets calculable"): the body stays above or below
-//    the horizon all day (also raised for a latitude that is not a number, and
+//    the horizon all day, or the time cannot be trusted (see RiseTransitSet;
+//    only far from Germany) (also raised for a latitude that is not a number, and
 //    for the Moon for a longitude that is not a number; the Sun's rise, set and
 //    transit at such a longitude raise rtl::EInvalidOp from the arc sine);
 //  - E_OutOfAlgorithRange ("Out of range of the algorithm"): SeasonStart for a
@@ -100,6 +101,16 @@ Extended Interpolate3(Extended y1, Extended y2, Extended y3, Extended n);
 
 // body: 0 = Moon, 1 = Sun; event: 0 = rise, 1 = set, 2 = transit (other: 0.0).
 // Result in Universal Time (day of `date` plus time of day, not reduced to that day).
+// Besides a body that stays above or below the horizon all day, E_NoRiseSet is
+// raised where the single correction step cannot be trusted (only far north or
+// south; every German position and day gives a time):
+//  - for a rise or set, when the altitude changes slower than
+//    RiseSetMinAltitudeRate (cos(decl) cos(lat) sin(hour angle) at the
+//    estimate, in turns a day), as where rise and set are about to merge;
+//  - when the corrected time lies more than RiseSetMaxOutsideDay days before
+//    or after the requested (Universal Time) day.
+inline constexpr Extended RiseSetMinAltitudeRate = 0.001L;
+inline constexpr Extended RiseSetMaxOutsideDay = 0.5L;
 TDateTime RiseTransitSet(TDateTime date, Extended phi, Extended L, int body, int event);
 TDateTime CalcSunRise(TDateTime date, Extended phi, Extended L);
 TDateTime CalcSunSet(TDateTime date, Extended phi, Extended L);

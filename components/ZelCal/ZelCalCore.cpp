@@ -22,7 +22,7 @@ const std::array<Extended, BundeslandCount> BundeslandLatitudes = {
     48.6L, 48.8L, 52.5L, 52.5L, 53.1L, 53.5L, 50.5L, 53.7L,
     53.1L, 51.6L, 50.2L, 49.2L, 51.0L, 52.0L, 54.3L, 51.0L};
 
-const std::array<std::string, 43> HolidayNames = {
+const std::array<std::string, HolidayNameCount> HolidayNames = {
     "Neujahr", "Maifeiertag", "Tag der deutschen Einheit", "Allerheiligen", "Totensonntag",
     "Volkstrauertag", "1. Weihnachtstag", "2. Weihnachtstag", "Karfreitag", "Ostersonntag",
     "Ostermontag", "Christi Himmelfahrt", "Pfingstsonntag", "Pfingstmontag", "Fronleichnam",
@@ -31,7 +31,8 @@ const std::array<std::string, 43> HolidayNames = {
     "Aschermittwoch", "Mariä Verkündigung", "Palmsonntag", "Gründonnerstag", "Muttertag",
     "Peter und Paul", "Mariä Geburt", "Erntedankfest", "Mariä Empfängnis", "Silvester",
     "1. Advent", "2. Advent", "3. Advent", "4. Advent", "Heiligabend", "Frühlingsanfang",
-    "Sommmeranfang", "Herbstanfang", "Winteranfang"};
+    "Sommmeranfang", "Herbstanfang", "Winteranfang", "Internationaler Frauentag", "Weltkindertag",
+    "Tag der Befreiung"};
 
 const std::array<std::string, 12> ZodiacNames = {
     "Wassermann", "Fische", "Widder", "Stier", "Zwilling", "Krebs",
@@ -77,6 +78,12 @@ using State = TBundesland;
 using States = rtl::TSet<TBundesland>;
 
 bool SameDay(TDateTime ruleDate, int16_t D) { return CompUtils::GetDayOfYear(ruleDate) == D; }
+
+constexpr States AllStates = [] {
+    States all;
+    for (int s = 0; s < BundeslandCount; ++s) all.Include(static_cast<State>(s));
+    return all;
+}();
 
 }  // namespace
 
@@ -171,16 +178,31 @@ int16_t GetHoliday(TDateTime date, TBundesland state) {
     if (D == 6 && States{State::Baden_Wuerttemberg, State::Bayern, State::Sachsen_Anhalt}.Contains(state))
         code = 16;
     ruleFor(17, on(8, 15), {State::Bayern, State::Saarland});
-    ruleFor(18, on(10, 31),
-            {State::Brandenburg, State::Mecklenburg_Vorpommern, State::Sachsen, State::Sachsen_Anhalt,
-             State::Thueringen});
-    ruleFor(19, A4 - 32, {State::Sachsen});
+    // Reformationstag and Buß- und Bettag follow the state laws of the year
+    // from 1990 on (see docs/HOLIDAYS.md); earlier years keep the old table.
+    const States eastern{State::Brandenburg, State::Mecklenburg_Vorpommern, State::Sachsen,
+                         State::Sachsen_Anhalt, State::Thueringen};
+    States reformation = eastern;
+    if (year == 2017) reformation = AllStates;  // the 500th anniversary, once
+    else if (year >= 2018)
+        reformation = eastern + States{State::Bremen, State::Hamburg, State::Niedersachsen, State::Schleswig_Holstein};
+    ruleFor(18, on(10, 31), reformation);
+    ruleFor(19, A4 - 32, year >= 1990 && year <= 1994 ? AllStates : States{State::Sachsen});
+
+    // Holidays introduced since.
+    if (year >= 2019) {
+        ruleFor(20, on(3, 8),
+                year >= 2023 ? States{State::Berlin, State::Mecklenburg_Vorpommern} : States{State::Berlin});
+        ruleFor(21, on(9, 20), {State::Thueringen});
+    }
+    if (year == 2020 || year == 2025) ruleFor(22, on(5, 8), {State::Berlin});
     return code;
 }
 
 std::string GetHolidayName(int16_t code) {
     if (code >= 1 && code <= 19) return HolidayNames[static_cast<size_t>(code - 1)];
     if (code >= -24 && code <= -1) return HolidayNames[static_cast<size_t>(19 - code - 1)];
+    if (code >= 20 && code <= 22) return HolidayNames[static_cast<size_t>(code + 23)];  // entries 44..46
     return std::string();
 }
 

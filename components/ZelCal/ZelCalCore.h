@@ -41,8 +41,10 @@ extern const std::array<std::string, BundeslandCount> BundeslandNames;
 extern const std::array<Extended, BundeslandCount> BundeslandLongitudes;
 extern const std::array<Extended, BundeslandCount> BundeslandLatitudes;
 
-// 43 names; entry n (1-based) is HolidayNames[n - 1].
-extern const std::array<std::string, 43> HolidayNames;
+// 46 names; entry n (1-based) is HolidayNames[n - 1]. Entries 44..46 name the
+// holidays introduced since 2019 (codes 20..22).
+inline constexpr int HolidayNameCount = 46;
+extern const std::array<std::string, HolidayNameCount> HolidayNames;
 // 0 = "Wassermann" .. 11 = "Steinbock".
 extern const std::array<std::string, 12> ZodiacNames;
 
@@ -57,12 +59,16 @@ TDateTime EasterSunday(uint16_t year);
 // Holiday code of a date for a state:
 //   0        neither holiday nor named day,
 //   1..19    public holiday, name HolidayNames entry c,
+//   20..22   public holiday introduced since 2019, name HolidayNames entry c + 24:
+//            20 "Internationaler Frauentag", 21 "Weltkindertag", 22 "Tag der Befreiung",
 //   -1..-24  named day (no day off), name HolidayNames entry 19 + |c|.
+// From 1990 on, Reformationstag, Buß- und Bettag and the holidays 20..22 follow
+// the state laws of each year (docs/HOLIDAYS.md); earlier years keep the old table.
 // Dates before 1900 and dates that cannot be decoded give 0. A date after the
 // year 3000 raises AstroCalc::E_OutOfAlgorithRange (season starts).
 int16_t GetHoliday(TDateTime date, TBundesland state);
 
-// Name of a holiday code: empty for 0 and for codes outside -24..19.
+// Name of a holiday code: empty for 0 and for codes outside -24..22.
 std::string GetHolidayName(int16_t code);
 
 // Zodiac number 0..11 of a date (by day of year alone). Raises

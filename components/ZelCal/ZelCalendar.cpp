@@ -5,6 +5,7 @@
 #include "ZelCal/AstroCalc.h"
 #include "common/CompUtils.h"
 #include "rtl/SysUtils.h"
+#include "vcl/DrawUtils.h"
 
 namespace ZelCal {
 
@@ -401,13 +402,8 @@ void TZelCalendar::drawButtonFrame(const TRect& r, bool pressed) {
     TCanvas* c = Canvas();
     c->Pen()->SetColor(clWindowFrame);
     c->Rectangle(r);
-    c->Pen()->SetColor(pressed ? clBtnShadow : clBtnHighlight);
-    c->MoveTo(r.Right - 1, r.Top);
-    c->LineTo(r.Left, r.Top);
-    c->LineTo(r.Left, r.Bottom - 1);
-    c->Pen()->SetColor(pressed ? clBtnHighlight : clBtnShadow);
-    c->LineTo(r.Right - 1, r.Bottom - 1);
-    c->LineTo(r.Right - 1, r.Top);
+    if (pressed) DrawLoweredBevel(*c, r, 1, clBtnHighlight, clBtnShadow);
+    else DrawRaisedBevel(*c, r, 1, clBtnHighlight, clBtnShadow);
 }
 
 int16_t TZelCalendar::paintHoliday(int n, TDateTime cellDate) {

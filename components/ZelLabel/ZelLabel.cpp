@@ -3,6 +3,7 @@
 #include "common/ColorUtils.h"
 #include "common/TextUtils.h"
 #include "rtl/SysUtils.h"
+#include "vcl/DrawUtils.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/Forms.h"
 #include "vcl/Services.h"
@@ -370,8 +371,10 @@ void TZelLabel::Paint() {
 
     if (!Enabled()) {
         // 5. engraved
-        DrawCaption(text, moved(r, 1, 1), vcl::clBtnHighlight, flags);
-        DrawCaption(text, r, vcl::clBtnShadow, flags);
+        vcl::DrawEngraved(canvas, r, [&](const rtl::TRect& at) {
+            rtl::TRect t = at;
+            ColorUtils::DrawTextInRect(canvas, text, t, flags);
+        });
     } else {
         // 6. highlight, shadow, text
         const bool topLeft = FHighlightPos == THighLightPos::hpTopLeft;
@@ -411,21 +414,9 @@ void TZelLabel::DrawBevel() {
     rtl::TRect r = ClientRect();
     if (FFramed) rtl::InflateRect(r, -1, -1);
     const bool raised = FBevelStyle == TPanelBevel::bvRaised;
-    canvas.Pen()->SetWidth(1);
-    canvas.Pen()->SetStyle(vcl::TPenStyle::psSolid);
     canvas.Pen()->SetMode(vcl::TPenMode::pmCopy);
-    canvas.Pen()->SetColor(raised ? light : dark);
-    for (int i = 1; i <= FBevelWidth; ++i) {
-        canvas.MoveTo(r.Right - i, r.Top + i - 1);
-        canvas.LineTo(r.Left + i - 1, r.Top + i - 1);
-        canvas.LineTo(r.Left + i - 1, r.Bottom - i);
-    }
-    canvas.Pen()->SetColor(raised ? dark : light);
-    for (int i = 1; i <= FBevelWidth; ++i) {
-        canvas.MoveTo(r.Left + i - 1, r.Bottom - i);
-        canvas.LineTo(r.Right - i, r.Bottom - i);
-        canvas.LineTo(r.Right - i, r.Top + i - 1);
-    }
+    if (raised) vcl::DrawRaisedBevel(canvas, r, FBevelWidth, light, dark);
+    else vcl::DrawLoweredBevel(canvas, r, FBevelWidth, light, dark);
 }
 
 // ---- notifications ------------------------------------------------------------

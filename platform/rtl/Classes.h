@@ -149,8 +149,8 @@ public:
     void SetText(const std::string& text);
     void Assign(TPersistent* source) override;
 
-    // Reads text: drops a UTF-8 byte order mark, keeps valid UTF-8, converts any other
-    // bytes from Windows-1252; raises EReadError for text holding NUL bytes. On any error
+    // Reads text: drops a UTF-8 byte order mark, keeps each line that is valid UTF-8,
+    // converts any other line from Windows-1252; raises EReadError for text holding NUL bytes. On any error
     // the list keeps its previous lines.
     void LoadFromStream(TStream& stream);
     void LoadFromFile(const std::string& fileName);  // EFOpenError / EReadError

@@ -105,6 +105,10 @@ std::vector<std::string> splitLines(const char* p, std::size_t n) {
 
 }  // namespace
 
+bool IsValidUtf8(const std::string& s) {
+    return isValidUtf8(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+}
+
 // ---- TStrings -----------------------------------------------------------------------
 int TStrings::IndexOf(const std::string& s) const {
     const int n = Count();
@@ -187,14 +191,13 @@ void TStrings::LoadFromStream(TStream& stream) {
     const std::size_t n = data.size() - offset;
     if (std::memchr(p, '\0', n) != nullptr)
         throw EReadError("Die Datei enthält NUL-Zeichen und ist keine Textdatei");
-    std::vector<std::string> lines;
-    if (isValidUtf8(reinterpret_cast<const unsigned char*>(p), n)) {
-        lines = splitLines(p, n);
-    } else {
-        const std::string converted = cp1252ToUtf8(p, n);
-        lines = splitLines(converted.data(), converted.size());
-    }
+    // The encoding is decided line by line: one Windows-1252 byte in a comment must not
+    // turn the UTF-8 of every other line into mojibake.
+    std::vector<std::string> lines = splitLines(p, n);
     std::string().swap(data);
+    for (std::string& line : lines)
+        if (!isValidUtf8(reinterpret_cast<const unsigned char*>(line.data()), line.size()))
+            line = cp1252ToUtf8(line.data(), line.size());
     AssignLines(std::move(lines));
 }
 

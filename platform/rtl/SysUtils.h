@@ -100,6 +100,8 @@ std::string LowerCase(const std::string& s);   // A..Z only
 std::size_t CharLength(const std::string& s);
 // The first n characters (code points) of s.
 std::string CharLeft(const std::string& s, std::size_t n);
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(const std::string& s);
 
 // ---- Dates ------------------------------------------------------------------
 // Raises EConvertError "Ungültiges Argument für Datumskodierung" for an impossible date.

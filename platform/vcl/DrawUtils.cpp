@@ -1,5 +1,7 @@
 #include "vcl/DrawUtils.h"
 
+#include "vcl/GlyphLayout.h"
+
 namespace vcl {
 
 namespace {
@@ -87,6 +89,25 @@ TRect DrawButtonFace(TCanvas& canvas, const TRect& r, bool pressed, TColor face)
     --in.Right;
     --in.Bottom;
     return in;
+}
+
+TColor StripTransparentColor(const TBitmap& strip) {
+    if (strip.Empty()) return clBlack;
+    return gfx::FromPixel(StripTransparentPixel(strip.Image()));
+}
+
+void DrawGlyphFromStrip(TCanvas& canvas, int left, int top, TBitmap& strip, int numGlyphs, int index) {
+    const TRect source = GlyphSourceRect(strip.Width(), strip.Height(), numGlyphs, index);
+    if (source.Width() <= 0 || source.Height() <= 0) return;
+    canvas.BrushCopy(rtl::Bounds(left, top, source.Width(), source.Height()), &strip, source,
+                     StripTransparentColor(strip));
+}
+
+bool PtInEllipse(const TRect& box, int x, int y) {
+    gfx::Clip clip;
+    clip.hasEllipse = true;
+    clip.ellipse = box;
+    return clip.Allows(x, y);
 }
 
 TRect DrawFlatButtonFace(TCanvas& canvas, const TRect& r, bool pressed, bool hot) {

@@ -57,6 +57,18 @@ void DrawEngravedText(TCanvas& canvas, const std::string& text, const TRect& r, 
 //   pressed: the frame, then clBtnShadow on top and left and `face` on right and bottom.
 // Returns the rectangle inside the rings.
 TRect DrawButtonFace(TCanvas& canvas, const TRect& r, bool pressed, TColor face = clBtnFace);
+// Image `index` of a glyph strip of `numGlyphs` images, drawn with its top-left
+// corner at (left, top) by the transparent brush copy: pixels of the strip's
+// transparent colour (its bottom-left pixel) show the canvas brush (or, with a
+// clear brush, leave the canvas as it is). Nothing for an empty strip.
+void DrawGlyphFromStrip(TCanvas& canvas, int left, int top, TBitmap& strip, int numGlyphs, int index);
+// The colour of the strip's bottom-left pixel (clBlack for an empty strip).
+TColor StripTransparentColor(const TBitmap& strip);
+
+// Whether (x, y) lies in the ellipse that fills `box` (the pixels Ellipse()
+// would paint in that box, outline included): the hit test of oval controls.
+bool PtInEllipse(const TRect& box, int x, int y);
+
 // The flat look: one ring, sunken when pressed, raised when hot, none otherwise.
 // Returns the rectangle inside the ring (r itself when nothing was drawn).
 TRect DrawFlatButtonFace(TCanvas& canvas, const TRect& r, bool pressed, bool hot);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "vcl/DrawUtils.h"
+
 namespace vcl {
 
 using rtl::TRect;
@@ -345,14 +347,8 @@ void TCustomGrid::paintBorder() {
     const int w = Width();
     const int h = Height();
     if (borderStyle_ == TGridBorderStyle::bsNone || w <= 0 || h <= 0) return;
-    auto frame = [c](const TRect& r, TColor topLeft, TColor bottomRight) {
-        c->Brush()->SetColor(topLeft);
-        c->FillRect(rtl::Rect(r.Left, r.Top, r.Right, r.Top + 1));
-        c->FillRect(rtl::Rect(r.Left, r.Top, r.Left + 1, r.Bottom));
-        c->Brush()->SetColor(bottomRight);
-        c->FillRect(rtl::Rect(r.Left, r.Bottom - 1, r.Right, r.Bottom));
-        c->FillRect(rtl::Rect(r.Right - 1, r.Top + 1, r.Right, r.Bottom));
-    };
+    c->Pen()->SetMode(TPenMode::pmCopy);
+    auto frame = [c](const TRect& r, TColor topLeft, TColor bottomRight) { DrawBevel(*c, r, 1, topLeft, bottomRight); };
     if (ctl3D_) {
         // Sunken: the outer ring lit from the top left, the inner one darker.
         frame(rtl::Rect(0, 0, w, h), clBtnShadow, clBtnHighlight);

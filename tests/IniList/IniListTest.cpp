@@ -190,6 +190,76 @@ TEST(IniListEvents, SequencesPerOperation) {
     }
 }
 
+// An OnChanging handler that edits the list once: the running edit must still hit its
+// own lines, found after the handler has returned, with the events in their order.
+TEST(IniListEvents, ChangingHandlerThatEditsTheList) {
+    const Lines base = {"; T", "", "[A]", "a=1", "", "[S]", "s=1"};
+    struct Case {
+        const char* name;
+        Lines before;
+        std::function<void(TIniList&)> handler;
+        std::function<void(TIniList&)> op;
+        std::vector<std::string> events;
+        Lines after;
+    };
+    auto writeAx = [](TIniList& l) { l.WriteString("A", "x", "1"); };
+    const std::vector<std::string> inner = {"Changing", "Key", "Change"};
+    auto with = [&](std::vector<std::string> head, std::vector<std::string> tail) {
+        head.insert(head.end(), inner.begin(), inner.end());
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const std::vector<Case> cases = {
+        {"WriteString, new key", base, writeAx,
+         [](TIniList& l) { l.WriteString("S", "k", "v"); },
+         with({"Changing"}, {"Key", "Change"}),
+         {"; T", "", "[A]", "x=1", "a=1", "", "[S]", "k=v", "s=1"}},
+        {"WriteString, existing key", base, writeAx,
+         [](TIniList& l) { l.WriteString("S", "s", "2"); },
+         with({"Changing"}, {"Value", "Change"}),
+         {"; T", "", "[A]", "x=1", "a=1", "", "[S]", "s=2"}},
+        {"DeleteKey", {"; T", "", "[A]", "a=1", "", "[S]", "t=2", "s=1"}, writeAx,
+         [](TIniList& l) { l.DeleteKey("S", "t"); },
+         with({"Changing"}, {"Key", "Change"}),
+         {"; T", "", "[A]", "x=1", "a=1", "", "[S]", "s=1"}},
+        {"EraseSection", base, writeAx,
+         [](TIniList& l) { l.EraseSection("S"); },
+         with({"Changing"}, {"Section", "Change"}),
+         {"; T", "", "[A]", "x=1", "a=1"}},
+        {"DeleteKey, last key: the section's own erase", base, writeAx,
+         [](TIniList& l) { l.DeleteKey("S", "s"); },
+         with({"Changing"}, {"Key", "Changing", "Section", "Change", "Change"}),
+         {"; T", "", "[A]", "x=1", "a=1"}},
+        {"WriteString, the handler removes the section", base,
+         [](TIniList& l) { l.EraseSection("S"); },
+         [](TIniList& l) { l.WriteString("S", "k", "v"); },
+         {"Changing", "Changing", "Section", "Change", "Section", "Key", "Change"},
+         {"; T", "", "[A]", "a=1", "", "[S]", "k=v"}},
+        {"DeleteKey, the handler deletes the key", base,
+         [](TIniList& l) { l.DeleteKey("S", "s"); },
+         [](TIniList& l) { l.DeleteKey("S", "s"); },
+         {"Changing", "Changing", "Key", "Changing", "Section", "Change", "Change", "Change"},
+         {"; T", "", "[A]", "a=1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TIniList ini(nullptr);
+        setLines(ini, c.before);
+        EventLog log;
+        log.attach(ini);
+        bool done = false;
+        ini.OnChanging = [&](rtl::TObject*) {
+            log.events.push_back("Changing");
+            if (done) return;
+            done = true;
+            c.handler(ini);
+        };
+        c.op(ini);
+        EXPECT_EQ(log.events, c.events);
+        EXPECT_EQ(linesOf(ini), c.after);
+    }
+}
+
 // ---- Text model ----------------------------------------------------------------
 
 TEST(IniListModel, NewListAndFirstWrites) {
@@ -357,6 +427,95 @@ TEST(IniListModel, LineBreaksInWrittenTextAreRejected) {
     EXPECT_EQ(ini.Title(), "");
 }
 
+// Names a search could never find again are refused, with nothing changed.
+TEST(IniListModel, KeyNamesThatCannotBeFoundAgainAreRefused) {
+    const Lines before = {"; T", "", "[S]", "; keep this comment", "a=1"};
+    const std::string bad[] = {"a=b", "=b", "[k", "[k]", ";k", ""};
+    for (const std::string& key : bad) {
+        SCOPED_TRACE("key |" + key + "|");
+        TIniList ini(nullptr);
+        setLines(ini, before);
+        EventLog log;
+        log.attach(ini);
+        EXPECT_THROW(ini.WriteString("S", key, "x"), rtl::EConvertError);
+        EXPECT_THROW(ini.WriteString("Neu", key, "x"), rtl::EConvertError);
+        EXPECT_THROW(ini.DeleteKey("S", key), rtl::EConvertError);
+        EXPECT_EQ(linesOf(ini), before);
+        EXPECT_TRUE(log.events.empty());
+        EXPECT_EQ(ini.KeyCount("S"), 1);
+    }
+    // The rule follows the separator: with ":" a key may hold "=".
+    TIniList ini(nullptr);
+    setLines(ini, before);
+    ini.SetSeparator(':');
+    ini.WriteString("S", "a=b", "x");
+    EXPECT_THROW(ini.WriteString("S", "a:b", "x"), rtl::EConvertError);
+    EXPECT_EQ(linesOf(ini), (Lines{"; T", "", "[S]", "a=b:x", "; keep this comment", "a:1"}));
+    ini.WriteString("S", "a=b", "y");
+    EXPECT_EQ(ini.KeyCount("S"), 2);
+}
+
+TEST(IniListModel, TextThatIsNotUtf8IsRefused) {
+    TIniList ini(nullptr);
+    EventLog log;
+    log.attach(ini);
+    EXPECT_THROW(ini.WriteString("S", "k", "M\xFCller"), rtl::EConvertError);
+    EXPECT_THROW(ini.WriteString("S\xC3", "k", "v"), rtl::EConvertError);
+    EXPECT_THROW(ini.WriteString("S", "\xC0\xAF", "v"), rtl::EConvertError);  // overlong "/"
+    EXPECT_THROW(ini.SetTitle("\xFF"), rtl::EConvertError);
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_EQ(linesOf(ini), (Lines{"; NoTitle"}));
+    ini.WriteString("S", "k", "M\xC3\xBCller \xE2\x82\xAC");
+    EXPECT_EQ(ini.Lines()->Get(3), "k=M\xC3\xBCller \xE2\x82\xAC");
+}
+
+// Every separator either rewrites the key lines so that changing back restores the
+// text exactly, or is refused with nothing changed.
+TEST(IniListModel, SeparatorChangesCanBeUndone) {
+    const Lines text = {"; T=1", "", "[S]", "a=1", "b:c=d", "e=f[1]", "g=h=i", "nosep", "f;g=1",
+                        "w x=2", "", "[T]", "=z"};
+    int accepted = 0;
+    for (int c = 0x20; c <= 0x7E; ++c) {
+        const char sep = static_cast<char>(c);
+        if (sep == '=') continue;
+        SCOPED_TRACE(std::string("separator ") + sep);
+        TIniList ini(nullptr);
+        setLines(ini, text);
+        EventLog log;
+        log.attach(ini);
+        try {
+            ini.SetSeparator(sep);
+        } catch (const rtl::EConvertError&) {
+            EXPECT_EQ(linesOf(ini), text);
+            EXPECT_EQ(ini.Separator(), '=');
+            EXPECT_TRUE(log.events.empty());
+            continue;
+        }
+        ++accepted;
+        EXPECT_EQ(ini.Lines()->Get(3), std::string("a") + sep + "1");
+        ini.SetSeparator('=');
+        EXPECT_EQ(linesOf(ini), text);
+    }
+    EXPECT_GT(accepted, 0);
+    // Refused for this text: "[" always, ":" because of "b:c=d", ";" because "=z"
+    // would become a comment, " " because of "w x=2", "a" because of "a=1".
+    for (char sep : {'[', ':', ';', ' ', 'a'}) {
+        TIniList ini(nullptr);
+        setLines(ini, text);
+        EXPECT_THROW(ini.SetSeparator(sep), rtl::EConvertError) << sep;
+    }
+    // Accepted where nothing stands in the way.
+    TIniList ini(nullptr);
+    setLines(ini, {"; T", "", "[S]", "a=1", "w x=2"});
+    ini.SetSeparator(':');
+    EXPECT_EQ(linesOf(ini), (Lines{"; T", "", "[S]", "a:1", "w x:2"}));
+    ini.SetSeparator(';');
+    EXPECT_EQ(linesOf(ini), (Lines{"; T", "", "[S]", "a;1", "w x;2"}));
+    EXPECT_THROW(ini.SetSeparator('\xE4'), rtl::EConvertError);
+    EXPECT_THROW(ini.SetSeparator('['), rtl::EConvertError);
+    EXPECT_EQ(ini.Separator(), ';');
+}
+
 TEST(IniListModel, LongLinesAreWrittenWhole) {
     TIniList ini(nullptr);
     std::string value(1000, 'v');
@@ -415,6 +574,9 @@ TEST_F(IniListFiles, LineEndsBomAndEncodings) {
         {"UTF-8 BOM", "\xEF\xBB\xBF[S]\nk=\xC3\xA4\n", {"; T", "", "[S]", "k=\xC3\xA4"}},
         {"BOM before a comment", "\xEF\xBB\xBF; c\nk=1\n", {"; T", "k=1"}},
         {"Windows-1252", "[S]\nk=\xE4\xF6\xFC\xDF \x80\n", {"; T", "", "[S]", "k=\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F \xE2\x82\xAC"}},
+        // Decided per line: one Windows-1252 byte leaves the UTF-8 lines as they are.
+        {"mixed", "[S]\n; comment \xFF\nname=M\xC3\xBCller\nalt=M\xFCller\n",
+         {"; T", "", "[S]", "; comment \xC3\xBF", "name=M\xC3\xBCller", "alt=M\xC3\xBCller"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -422,6 +584,17 @@ TEST_F(IniListFiles, LineEndsBomAndEncodings) {
         EXPECT_EQ(load(c.bytes), c.lines);
         EXPECT_EQ(log.events, (std::vector<std::string>{"Changing", "Change"}));
     }
+}
+
+TEST_F(IniListFiles, SavedTextReadsBackAlike) {
+    load("[S]\n; \xFF\nname=M\xC3\xBCller\n");
+    ini.WriteString("S", "k", "\xC3\xA4\xE2\x82\xAC");
+    rtl::TMemoryStream s;
+    ASSERT_TRUE(ini.SaveToStream(&s));
+    const Lines saved = linesOf(ini);
+    ini.SetIniFilename(dir.write("back.ini", s.Data()));
+    ASSERT_TRUE(ini.LoadFromFile());
+    EXPECT_EQ(linesOf(ini), saved);
 }
 
 TEST_F(IniListFiles, LongLinesAreKeptWhole) {

@@ -243,3 +243,54 @@ TEST(AstroRiseSet, DatesBeforeTheGregorianCalendarDoNotFail) {
     EXPECT_TRUE(std::isfinite(SunPosition(d).Longitude));
     EXPECT_TRUE(std::isfinite(MoonIllumination(d)));
 }
+
+TEST(AstroRiseSet, NearZeroAltitudeRateRaisesInsteadOfAnEventDaysAway) {
+    // 713840 = 6 June 1955 (1.0 = 1 January of the year 1); latitude 65,
+    // 47.96 degrees east. The Moon barely dips below the horizon there, and the
+    // single correction step used to put its set nine days early (713831.07).
+    EXPECT_EQ(EncodeDate(1955, 6, 6), 713840.0);
+    EXPECT_THROW(CalcMoonSet(713840, 65, -47.96L), E_NoRiseSet);
+    // The rise and transit of that day are still computed, inside the day.
+    for (double t : {CalcMoonRise(713840, 65, -47.96L), CalcMoonTransit(713840, 65, -47.96L)}) {
+        EXPECT_GE(t, 713840.0);
+        EXPECT_LT(t, 713841.0);
+    }
+}
+
+TEST(AstroRiseSet, HighLatitudesNeverGiveAnEventOutsideItsDaysWindow) {
+    // 55 to 85 degrees north and south in steps of 2, three longitudes, every
+    // seventh day of two years: an event is either reported within half a day of its
+    // Universal Time day or not at all (E_NoRiseSet, nothing else).
+    const double first = EncodeDate(2024, 1, 1);
+    long events = 0, none = 0;
+    for (int lat = 55; lat <= 85; lat += 2)
+        for (long double phi : {static_cast<long double>(lat), -static_cast<long double>(lat)})
+            for (long double L : {-47.96L, 0.0L, 120.0L})
+                for (int k = 0; k < 731; k += 7)
+                    for (int body = 0; body <= 1; ++body)
+                        for (int event = 0; event <= 2; ++event) {
+                            const double d = first + k + 0.5;
+                            try {
+                                const double t = RiseTransitSet(d, phi, L, body, event);
+                                ++events;
+                                ASSERT_GE(t, first + k - 0.5) << phi << " " << L << " " << k << " " << body << event;
+                                ASSERT_LE(t, first + k + 1.5) << phi << " " << L << " " << k << " " << body << event;
+                            } catch (const E_NoRiseSet&) {
+                                ++none;
+                            }
+                        }
+    // Both outcomes occur: the sweep reaches the midnight sun and the polar night.
+    EXPECT_GT(events, 0);
+    EXPECT_GT(none, 0);
+}
+
+TEST(AstroRiseSet, SunriseStillComputedJustSouthOfThePolarCircle) {
+    // 66 N on 10 June: the Sun sets for a little over an hour around local
+    // midnight, so it still rises, shortly before 1:00 local solar time.
+    const double d = EncodeDate(2024, 6, 10);
+    const double rise = CalcSunRise(d, 66, 0), set = CalcSunSet(d, 66, 0);
+    EXPECT_GT(rise, d);
+    EXPECT_LT(rise, d + 2.0 / 24);
+    EXPECT_GT(set, d + 22.0 / 24);
+    EXPECT_LT(set, d + 1);
+}

@@ -52,8 +52,11 @@ TEST(ZelCalTables, NamesAndPositions) {
     EXPECT_EQ(BundeslandLatitude(B::Bremen), BundeslandLatitude(B::Niedersachsen));
     EXPECT_EQ(BundeslandLongitudes[11], -7.0L);
     EXPECT_EQ(BundeslandLatitudes[11], 49.2L);
-    ASSERT_EQ(HolidayNames.size(), 43u);
+    ASSERT_EQ(HolidayNames.size(), 46u);
     EXPECT_EQ(HolidayNames[40], "Sommmeranfang");
+    EXPECT_EQ(HolidayNames[42], "Winteranfang");
+    EXPECT_EQ(HolidayNames[43], "Internationaler Frauentag");
+    EXPECT_EQ(HolidayNames[45], "Tag der Befreiung");
     ASSERT_EQ(ZodiacNames.size(), 12u);
     EXPECT_EQ(ZodiacNames[6], "Löwe");
 }
@@ -194,6 +197,83 @@ TEST(ZelCalHolidays, FronleichnamIncludesHessen) {
     }
 }
 
+// The holidays whose law changed since 1990, per year and state. Each string has
+// one character per state in ordinal order (BW BY BE BB HB HH HE MV NI NW RP SL
+// SN ST SH TH): 'H' the column's holiday code, 'm' Muttertag (-10), '.' no code.
+TEST(ZelCalHolidays, LawChangesPerYearAndState) {
+    struct {
+        int year;
+        int bussDay;  // Buß- und Bettag: the Wednesday before Totensonntag, in November
+        const char *oct31, *mar8, *sep20, *may8, *buss;
+    } rows[] = {
+        //        31 Oct (18)          8 Mar (20)          20 Sep (21)         8 May (22)          Buß (19)
+        {1989, 22, "...H...H....HH.H", "................", "................", "................", "............H..."},
+        {1994, 16, "...H...H....HH.H", "................", "................", "mmmmmmmmmmmmmmmm", "HHHHHHHHHHHHHHHH"},
+        {1995, 22, "...H...H....HH.H", "................", "................", "................", "............H..."},
+        {2016, 16, "...H...H....HH.H", "................", "................", "mmmmmmmmmmmmmmmm", "............H..."},
+        {2017, 22, "HHHHHHHHHHHHHHHH", "................", "................", "................", "............H..."},
+        {2018, 21, "...HHH.HH...HHHH", "................", "................", "................", "............H..."},
+        {2019, 20, "...HHH.HH...HHHH", "..H.............", "...............H", "................", "............H..."},
+        {2020, 18, "...HHH.HH...HHHH", "..H.............", "...............H", "..H.............", "............H..."},
+        {2023, 22, "...HHH.HH...HHHH", "..H....H........", "...............H", "................", "............H..."},
+        {2025, 19, "...HHH.HH...HHHH", "..H....H........", "...............H", "..H.............", "............H..."},
+        {2026, 18, "...HHH.HH...HHHH", "..H....H........", "...............H", "................", "............H..."},
+    };
+    auto expected = [](char c, int16_t holiday) -> int16_t { return c == 'H' ? holiday : c == 'm' ? -10 : 0; };
+    for (const auto& r : rows) {
+        const struct { int m, d; int16_t code; const char* mask; } days[] = {
+            {10, 31, 18, r.oct31}, {3, 8, 20, r.mar8}, {9, 20, 21, r.sep20}, {5, 8, 22, r.may8},
+            {11, r.bussDay, 19, r.buss},
+        };
+        for (const auto& day : days)
+            for (int s = 0; s < BundeslandCount; ++s) {
+                const B state = static_cast<B>(s);
+                EXPECT_EQ(GetHoliday(D(r.year, day.m, day.d) + 0.5, state), expected(day.mask[s], day.code))
+                    << r.year << "-" << day.m << "-" << day.d << " " << BundeslandName(state);
+            }
+    }
+}
+
+// Every public holiday of 2026 (Easter 5 April; 25 December a Friday, so the
+// fourth Sunday of Advent is 20 December), one column per state as above.
+TEST(ZelCalHolidays, AllHolidaysOf2026PerState) {
+    const struct { int m, d; int16_t code; const char* mask; } table[] = {
+        {1, 1, 1, "xxxxxxxxxxxxxxxx"},    // Neujahr
+        {1, 6, 16, "xx...........x.."},   // Heilige 3 Könige
+        {3, 8, 20, "..x....x........"},   // Internationaler Frauentag
+        {4, 3, 9, "xxxxxxxxxxxxxxxx"},    // Karfreitag
+        {4, 5, 10, "xxxxxxxxxxxxxxxx"},   // Ostersonntag
+        {4, 6, 11, "xxxxxxxxxxxxxxxx"},   // Ostermontag
+        {5, 1, 2, "xxxxxxxxxxxxxxxx"},    // Maifeiertag
+        {5, 14, 12, "xxxxxxxxxxxxxxxx"},  // Christi Himmelfahrt
+        {5, 24, 13, "xxxxxxxxxxxxxxxx"},  // Pfingstsonntag
+        {5, 25, 14, "xxxxxxxxxxxxxxxx"},  // Pfingstmontag
+        {6, 4, 15, "xx....x..xxxx..x"},   // Fronleichnam
+        {8, 15, 17, ".x.........x...."},  // Mariä Himmelfahrt
+        {9, 20, 21, "...............x"},  // Weltkindertag
+        {10, 3, 3, "xxxxxxxxxxxxxxxx"},   // Tag der deutschen Einheit
+        {10, 31, 18, "...xxx.xx...xxxx"}, // Reformationstag
+        {11, 1, 4, "xx.......xxx...."},   // Allerheiligen
+        {11, 15, 6, "xxxxxxxxxxxxxxxx"},  // Volkstrauertag
+        {11, 18, 19, "............x..."}, // Buß- und Bettag
+        {11, 22, 5, "xxxxxxxxxxxxxxxx"},  // Totensonntag
+        {12, 25, 7, "xxxxxxxxxxxxxxxx"},  // 1. Weihnachtstag
+        {12, 26, 8, "xxxxxxxxxxxxxxxx"},  // 2. Weihnachtstag
+    };
+    const double jan1 = D(2026, 1, 1);
+    for (int s = 0; s < BundeslandCount; ++s) {
+        const B state = static_cast<B>(s);
+        std::map<int, int> expected, got;
+        for (const auto& row : table)
+            if (row.mask[s] == 'x') expected[static_cast<int>(D(2026, row.m, row.d) - jan1) + 1] = row.code;
+        for (int i = 0; i < 365; ++i) {
+            const int16_t c = GetHoliday(jan1 + i + 0.25, state);
+            if (c > 0) got[i + 1] = c;
+        }
+        EXPECT_EQ(got, expected) << BundeslandName(state);
+    }
+}
+
 TEST(ZelCalHolidays, EasterHolidaysFollowTheFixedEasterAfter2099) {
     // 2100: Easter 28 March, so Karfreitag 26 March and Ostermontag 29 March.
     EXPECT_EQ(GetHoliday(D(2100, 3, 26), B::Berlin), 9);
@@ -213,7 +293,8 @@ TEST(ZelCalHolidays, YearsAfter3000Raise) {
 TEST(ZelCalHolidays, NameOfACode) {
     struct { int16_t code; const char* name; } cases[] = {
         {0, ""}, {1, "Neujahr"}, {4, "Allerheiligen"}, {19, "Buß- und Bettag"}, {-1, "Mariä Lichtmeß"},
-        {-22, "Sommmeranfang"}, {-24, "Winteranfang"}, {20, ""}, {-25, ""},
+        {-22, "Sommmeranfang"}, {-24, "Winteranfang"}, {20, "Internationaler Frauentag"},
+        {21, "Weltkindertag"}, {22, "Tag der Befreiung"}, {23, ""}, {-25, ""},
     };
     for (auto c : cases) EXPECT_EQ(GetHolidayName(c.code), c.name) << c.code;
 }
