@@ -18,6 +18,23 @@ namespace ui = qw_test_support;
 
 namespace {
 
+class TestButton : public TZelColorButton {
+public:
+    using TZelColorButton::TZelColorButton;
+    bool DialogChar(char key) { return CMDialogChar(key, {}); }
+    void PaintNow() { Paint(); }
+};
+
+// A strip of `n` 8 x 8 images: image i filled with colours[i], the bottom-left pixel olive.
+void FillStrip(vcl::TBitmap& bmp, int n, const vcl::TColor* colours) {
+    bmp.SetSize(8 * n, 8);
+    for (int i = 0; i < n; ++i) {
+        bmp.Canvas()->Brush()->SetColor(colours[i]);
+        bmp.Canvas()->FillRect(rtl::Rect(8 * i, 0, 8 * i + 8, 8));
+    }
+    bmp.Canvas()->SetPixel(0, 7, vcl::clOlive);
+}
+
 class ColorButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,8 +42,8 @@ protected:
         form->SetBounds(0, 0, 400, 200);
         form->Show();
     }
-    TZelColorButton* New(int left = 10) {
-        auto* b = new TZelColorButton(form.get());
+    TestButton* New(int left = 10) {
+        auto* b = new TestButton(form.get());
         b->SetParent(form.get());
         b->SetBounds(left, 10, 75, 25);
         b->OnClick = [this, b](rtl::TObject*) { log.push_back(std::string("click ") + (b->Down() ? "down" : "up")); };
@@ -283,6 +300,116 @@ TEST_F(ColorButtonTest, OptionalRepeatAcceleration) {
     EXPECT_EQ(b->RepeatTimer()->Interval(), 30u);
     EXPECT_EQ(log.size(), 3u);
     ui::Release(*b, 30, 12);
+}
+
+TEST_F(ColorButtonTest, GlyphImageByStateAndPlacement) {
+    TestButton* b = New();
+    const vcl::TColor colours[] = {vcl::clLime, vcl::clRed, vcl::clAqua};
+    vcl::TBitmap strip;
+    FillStrip(strip, 3, colours);
+    b->SetGlyph(&strip);
+    b->SetNumGlyphs(3);
+    // No caption: centred from the left edge over the face (2, 2, 73, 23):
+    // left half(73 - 8) = 32, top half(2 + 23 - 8) = 8.
+    gfx::Image img = ui::RenderControl(*b);
+    EXPECT_EQ(ui::InkBounds(img, vcl::clLime), rtl::Rect(32, 8, 40, 16));
+    // The bottom-left pixel's colour shows the face colour.
+    EXPECT_EQ(ui::PixelAt(img, 32, 15), vcl::clSilver);
+    b->SetEnabled(false);
+    img = ui::RenderControl(*b);
+    EXPECT_EQ(ui::CountPixels(img, vcl::clRed), 64);
+    b->SetDown(true);  // down wins over disabled, drawn one pixel right and down
+    b->Invalidate();   // on a solid face Down alone only shifts the face
+    img = ui::RenderControl(*b);
+    EXPECT_EQ(ui::InkBounds(img, vcl::clAqua), rtl::Rect(33, 9, 41, 17));
+    b->SetNumGlyphs(1);
+    img = ui::RenderControl(*b);
+    EXPECT_GT(ui::CountPixels(img, vcl::clLime), 0) << "one image: always image 1";
+    // Over a gradient no glyph is drawn, nor with NumGlyphs 0.
+    b->SetGradientStyle(TGradientStyle::gsVertical);
+    EXPECT_EQ(ui::CountPixels(ui::RenderControl(*b), vcl::clLime), 0);
+    b->SetGradientStyle(TGradientStyle::gsNone);
+    b->SetNumGlyphs(0);
+    EXPECT_EQ(ui::CountPixels(ui::RenderControl(*b), vcl::clLime), 0);
+}
+
+TEST_F(ColorButtonTest, CaptionBesideTheGlyphAndGreyWhenDisabled) {
+    TestButton* b = New();
+    b->SetBounds(10, 10, 145, 45);
+    b->SetCaption("Hi");
+    b->Font()->SetColor(vcl::clMaroon);
+    const vcl::TColor colours[] = {vcl::clLime};
+    vcl::TBitmap strip;
+    FillStrip(strip, 1, colours);
+    b->SetGlyph(&strip);
+    b->SetNumGlyphs(1);
+    b->SetSpacing(4);
+    b->SetMargin(0);
+    vcl::TBitmap probe(1, 1);
+    probe.Canvas()->SetFont(b->Font());
+    const int TW = probe.Canvas()->TextWidth("Hi");
+    const int left = (143 - (8 + 4 + TW)) / 2;  // face right 143
+    gfx::Image img = ui::RenderControl(*b);
+    EXPECT_EQ(ui::InkBounds(img, vcl::clLime).Left, left);
+    const rtl::TRect text = ui::InkBounds(img, vcl::clMaroon);
+    EXPECT_GE(text.Left, left + 12);
+    EXPECT_LE(text.Right, left + 12 + TW);
+    b->SetEnabled(false);
+    img = ui::RenderControl(*b);
+    EXPECT_EQ(ui::CountPixels(img, vcl::clMaroon), 0);
+    EXPECT_GT(ui::CountPixels(img, gfx::ColorToRGB(vcl::clGrayText)), 0);
+}
+
+TEST_F(ColorButtonTest, TopMarginChangesSidesWhenAReversingGradientIsPressed) {
+    TestButton* b = New();
+    b->SetBounds(10, 10, 145, 45);
+    b->SetCaption("Hi");
+    b->Font()->SetColor(vcl::clMaroon);
+    b->SetGradientStyle(TGradientStyle::gsVertical);
+    const int base = ui::InkBounds(ui::RenderControl(*b), vcl::clMaroon).Top;
+    b->SetTopMargin(4);
+    EXPECT_EQ(ui::InkBounds(ui::RenderControl(*b), vcl::clMaroon).Top, base + 4);
+    b->SetChangeDirection(true);
+    ui::Press(*b, 70, 22);
+    EXPECT_EQ(ui::InkBounds(ui::RenderControl(*b), vcl::clMaroon).Top, base - 4 + 1);
+    ui::Release(*b, 70, 22);
+}
+
+TEST_F(ColorButtonTest, EmptyGlyphsAndSizes) {
+    TestButton* b = New();
+    vcl::TBitmap empty;
+    b->SetGlyph(&empty);
+    b->SetNumGlyphs(2);
+    EXPECT_NO_THROW(ui::RenderControl(*b));
+    // While designing the shape sets NumGlyphs; a bitmap of height 0 leaves it.
+    b->SetDesigning(true);
+    vcl::TBitmap strip(48, 16);
+    b->SetGlyph(&strip);
+    EXPECT_EQ(b->NumGlyphs(), 3);
+    vcl::TBitmap flat(48, 0);
+    b->SetGlyph(&flat);
+    EXPECT_EQ(b->NumGlyphs(), 3);
+    b->SetDesigning(false);
+    // No size: the pyramid and the bands have nothing to divide by.
+    for (TGradientStyle s : {TGradientStyle::gsPyramid, TGradientStyle::gsVertical, TGradientStyle::gsHorizontal}) {
+        b->SetGradientStyle(s);
+        b->SetBounds(10, 10, 0, 0);
+        EXPECT_NO_THROW(b->PaintNow());
+    }
+}
+
+TEST_F(ColorButtonTest, AcceleratorClicksEvenWhenTheCaptionIsMeasuredWithItsAmpersand) {
+    TestButton* b = New();
+    b->SetCaption("&Start");
+    EXPECT_TRUE(b->DialogChar('s'));
+    EXPECT_TRUE(b->DialogChar('S'));
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_FALSE(b->DialogChar('t'));
+    b->SetEnabled(false);
+    EXPECT_TRUE(b->DialogChar('s'));
+    EXPECT_EQ(log.size(), 2u);
+    b->SetCaption("Start&");
+    EXPECT_FALSE(b->DialogChar('&'));
 }
 
 }  // namespace
