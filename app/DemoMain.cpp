@@ -100,9 +100,52 @@ void TMainForm::FormCreate(rtl::TObject*) {
     FormCreateInfoPage(*this);
 }
 
+namespace {
+
+// The read-me is searched in its first megabyte only: a longer search counts as not found.
+constexpr std::size_t kReadmeSearchLimit = 1u << 20;
+
+// The first line of the file that holds "Version", read line by line up to the limit
+// (CR LF, LF or CR line ends; a UTF-8 byte order mark dropped). False when there is
+// none. Raises the file errors, and EReadError for NUL bytes up to that line.
+bool FindVersionLine(const std::string& fileName, std::string& found) {
+    rtl::TFileStream file(fileName, rtl::TFileMode::fmOpenRead);
+    std::string line;
+    std::size_t total = 0;
+    bool first = true;
+    auto check = [&]() {
+        if (first) {
+            first = false;
+            if (line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+        }
+        if (line.find('\0') != std::string::npos)
+            throw rtl::EReadError("Die Datei enthält NUL-Zeichen und ist keine Textdatei");
+        if (line.find("Version") == std::string::npos) return false;
+        found = rtl::TextLineToUtf8(line);
+        return true;
+    };
+    char chunk[16384];
+    for (;;) {
+        const int64_t n = file.Read(chunk, sizeof chunk);
+        if (n <= 0) break;
+        for (int64_t i = 0; i < n; ++i) {
+            const char c = chunk[i];
+            if (++total > kReadmeSearchLimit) return false;
+            if (c == '\r' || c == '\n') {
+                if (check()) return true;
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+    }
+    return !line.empty() && check();
+}
+
+}  // namespace
+
 std::string TMainForm::GetReadmeVersion() {
     std::string result = "Unbekannt";
-    rtl::TStringList lines;  // released on every way out
 
     // The program's folder without its trailing separator.
     const std::string folder = CompUtils::RemoveBackslash(rtl::ExtractFilePath(rtl::ProgramFileName()));
@@ -112,16 +155,12 @@ std::string TMainForm::GetReadmeVersion() {
     const std::string readme = folder.substr(0, sep + 1) + "Liesmich.txt";
     if (!rtl::FileExists(readme)) return result;
 
-    lines.LoadFromFile(readme);
-    for (int i = 0; i < lines.Count(); ++i) {
-        const std::string& line = lines[i];
-        if (line.find("Version") == std::string::npos) continue;
-        std::string rest = line;
-        const std::size_t colon = rest.find(':');
-        if (colon != std::string::npos) rest.erase(0, colon + 1);
-        rest = rtl::Trim(rest);
-        if (!rest.empty()) result = rtl::CharLength(rest) > 255 ? rtl::CharLeft(rest, 255) : rest;
-        break;
-    }
+    std::string line;
+    if (!FindVersionLine(readme, line)) return result;
+    std::string rest = line;
+    const std::size_t colon = rest.find(':');
+    if (colon != std::string::npos) rest.erase(0, colon + 1);
+    rest = rtl::Trim(rest);
+    if (!rest.empty()) result = rtl::CharLength(rest) > 255 ? rtl::CharLeft(rest, 255) : rest;
     return result;
 }

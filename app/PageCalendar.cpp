@@ -101,13 +101,16 @@ void TCalendarPage::CreateCalendarPage(TMainForm& form, vcl::TWinControl* page) 
 
     ComboAstroData = DropDownList(form, page, "ComboAstroData", 72, 216, 193, 21);
 
-    ComboBundesland = DropDownList(form, page, "ComboBundesland", 272, 18, 145, 21);
+    // Widths here and below: the least that shows the longest text whole in our
+    // fonts ("Mecklenburg-Vorpommern" 145 -> 152, "cdsColorGrid" 87 -> 90,
+    // "Auswahl als Umrahmung" 137 -> 140).
+    ComboBundesland = DropDownList(form, page, "ComboBundesland", 272, 18, 152, 21);
     ComboBundesland->OnChange = [this](rtl::TObject* s) { ComboBundeslandChange(s); };
 
     ComboStartTag = DropDownList(form, page, "ComboStartTag", 272, 62, 87, 21);
     ComboStartTag->OnChange = [this](rtl::TObject* s) { ComboStartTagChange(s); };
 
-    ComboDrawStyle = DropDownList(form, page, "ComboDrawStyle", 380, 62, 87, 21);
+    ComboDrawStyle = DropDownList(form, page, "ComboDrawStyle", 380, 62, 90, 21);
     ComboDrawStyle->Items()->Add("cdsColorGrid");
     ComboDrawStyle->Items()->Add("cdsMonoGrid");
     ComboDrawStyle->Items()->Add("cdsButtons");
@@ -117,7 +120,7 @@ void TCalendarPage::CreateCalendarPage(TMainForm& form, vcl::TWinControl* page) 
     CBShowHolidays->OnClick = [this](rtl::TObject* s) { CBShowHolidaysClick(s); };
     CBGridLines = CheckBox(form, page, "CBGridLines", "Gitterlinien anzeigen", 272, 109, 117, 17);
     CBGridLines->OnClick = [this](rtl::TObject* s) { CBGridLinesClick(s); };
-    CBFrameSelection = CheckBox(form, page, "CBFrameSelection", "Auswahl als Umrahmung", 272, 125, 137, 17);
+    CBFrameSelection = CheckBox(form, page, "CBFrameSelection", "Auswahl als Umrahmung", 272, 125, 140, 17);
     CBFrameSelection->OnClick = [this](rtl::TObject* s) { CBFrameSelectionClick(s); };
     CBShowMarks = CheckBox(form, page, "CBShowMarks", "Markierte Tage anzeigen", 272, 141, 141, 17);
     CBShowMarks->OnClick = [this](rtl::TObject* s) { CBShowMarksClick(s); };

@@ -61,7 +61,8 @@ void TLabelPage::CreateLabelPage(TMainForm& form, vcl::TWinControl* page) {
     SpinLblHighlightOffset->SetValue(1);
     SpinLblHighlightOffset->OnChange = [this](rtl::TObject* s) { SpinLblHighlightOffsetChange(s); };
 
-    CBLblShowShadow = form.CreateStored<vcl::TCheckBox>(page, "CBLblShowShadow", 12, 102, 87, 17);
+    // 87 -> 89: the least width that shows "ShowShadow" whole in our fonts.
+    CBLblShowShadow = form.CreateStored<vcl::TCheckBox>(page, "CBLblShowShadow", 12, 102, 89, 17);
     CBLblShowShadow->SetCaption("ShowShadow");
     CBLblShowShadow->SetChecked(true);
     CBLblShowShadow->OnClick = [this](rtl::TObject* s) { CBLblShowShadowClick(s); };

@@ -1,5 +1,6 @@
 // The demo program: one main window with a notebook of the pack's components.
 #include "app/DemoMain.h"
+#include "app/TestReport.h"
 #include "vcl/Forms.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     auto* form = new TMainForm(app);
     app->SetMainForm(form);
     form->Show();
+    StartTestReport(form);
     app->Run();
     app->DestroyComponents();
     return 0;

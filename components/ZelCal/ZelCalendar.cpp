@@ -217,8 +217,11 @@ void TZelCalendar::setDateElement(int index, int value) {
         d = value;
         break;
     }
+    // A date that does not exist (29 February of a common year) changes nothing, so
+    // nothing is reported either.
     TDateTime encoded;
-    if (rtl::TryEncodeDate(y, m, d, encoded)) date_ = encoded + timeOfDay(date_);
+    if (!rtl::TryEncodeDate(y, m, d, encoded)) return;
+    date_ = encoded + timeOfDay(date_);
     options_.Exclude(TCalendarOption::coUseCurrentDate);
     UpdateCalendar();
     Change();

@@ -109,6 +109,10 @@ bool IsValidUtf8(const std::string& s) {
     return isValidUtf8(reinterpret_cast<const unsigned char*>(s.data()), s.size());
 }
 
+std::string TextLineToUtf8(const std::string& line) {
+    return IsValidUtf8(line) ? line : cp1252ToUtf8(line.data(), line.size());
+}
+
 // ---- TStrings -----------------------------------------------------------------------
 int TStrings::IndexOf(const std::string& s) const {
     const int n = Count();

@@ -102,6 +102,9 @@ std::size_t CharLength(const std::string& s);
 std::string CharLeft(const std::string& s, std::size_t n);
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(const std::string& s);
+// One line of a text file as UTF-8: kept when it is valid UTF-8, otherwise read as
+// Windows-1252 (as the string lists load text).
+std::string TextLineToUtf8(const std::string& line);
 
 // ---- Dates ------------------------------------------------------------------
 // Raises EConvertError "Ungültiges Argument für Datumskodierung" for an impossible date.

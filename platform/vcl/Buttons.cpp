@@ -40,9 +40,10 @@ void TDrawnButton::TrackPress(int x, int y) {
 bool TDrawnButton::EndPress(TMouseButton button, int x, int y) {
     if (!held_ || button != heldButton_) return false;
     const bool hit = HitTest(x, y);
+    const bool was = Pressed();
     held_ = false;
     pointerOn_ = false;
-    PressedChanged();
+    if (was) PressedChanged();
     return hit;
 }
 
@@ -55,10 +56,11 @@ void TDrawnButton::TrackHover(int x, int y) {
 
 void TDrawnButton::cancelPress() {
     if (!held_) return;
+    const bool was = Pressed();
     held_ = false;
     pointerOn_ = false;
     PressCancelled();
-    PressedChanged();
+    if (was) PressedChanged();
 }
 
 bool TDrawnButton::InGroupWith(const TDrawnButton* other) const {

@@ -63,7 +63,7 @@ protected:
 
     // ---- hooks ----
     // Pressed() changed (a press started, the pointer left or came back, the press
-    // ended or was cancelled). Default: Invalidate().
+    // ended or was cancelled while the pointer was on the button). Default: Invalidate().
     virtual void PressedChanged() { Invalidate(); }
     // MouseInside() changed. Default: nothing.
     virtual void HoverChanged() {}
@@ -72,8 +72,8 @@ protected:
     // The accelerator of the caption was typed while the button is enabled.
     // Default: Click().
     virtual void AcceleratorPressed() { Click(); }
-    // A press ended without a release (cancel mode). Called after the state was
-    // reset and before PressedChanged().
+    // A held press ended without a release (cancel mode, disabling). Called after
+    // the state was reset and before PressedChanged().
     virtual void PressCancelled() {}
 
     // ---- group ----

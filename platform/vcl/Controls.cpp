@@ -501,8 +501,18 @@ bool TWinControl::Focused() const {
 
 void TWinControl::applyFocusPolicy() {
     QWidget* w = Widget();
-    if (!w || !dynamic_cast<QtControlWidget*>(w)) return;
-    w->setFocusPolicy(tabStop_ ? Qt::TabFocus : Qt::NoFocus);
+    if (!w) return;
+    if (dynamic_cast<QtControlWidget*>(w)) {
+        // Drawn controls take the focus by Tab; a click focuses them where their
+        // mouse handling says so.
+        w->setFocusPolicy(tabStop_ ? Qt::TabFocus : Qt::NoFocus);
+        return;
+    }
+    // A wrapped control that takes input is focused by a click as a classic
+    // windowed control is, and by Tab while it is a tab stop. One that never was a
+    // tab stop (a group box) takes no focus.
+    if (tabStop_) w->setFocusPolicy(Qt::StrongFocus);
+    else if (w->focusPolicy() != Qt::NoFocus) w->setFocusPolicy(Qt::ClickFocus);
 }
 
 void TWinControl::SetTabStop(bool value) {

@@ -73,6 +73,36 @@ TOpenDialog::TOpenDialog(TComponent* owner) : TComponent(owner) {}
 
 void TOpenDialog::SetExecuteHook(ExecuteHook hook) { executeHook() = std::move(hook); }
 
+void TOpenDialog::SetUp(QFileDialog& dlg) const {
+    // The framework's own dialog, in the program's language (see TApplication::Initialize).
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setWindowTitle(title_.empty() ? QStringLiteral("Öffnen") : qs(title_));
+    const bool multi = options_.Contains(TOpenOption::ofAllowMultiSelect);
+    dlg.setFileMode(multi ? QFileDialog::ExistingFiles
+                          : options_.Contains(TOpenOption::ofFileMustExist) ? QFileDialog::ExistingFile
+                                                                           : QFileDialog::AnyFile);
+    // The filter pairs as they are stored, the one of FilterIndex selected.
+    QStringList filters;
+    for (auto& f : QtNameFilters(filter_)) filters << qs(f);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        int idx = filterIndex_ - 1;
+        dlg.selectNameFilter(filters[idx >= 0 && idx < filters.size() ? idx : 0]);
+    }
+    std::string dir = initialDir_;
+    std::string name = fileName_;
+    std::string path = rtl::ExtractFilePath(name);
+    if (!path.empty() && dir.empty()) dir = path;
+    if (!dir.empty()) dlg.setDirectory(qs(dir));
+    std::string base = rtl::ExtractFileName(name);
+    // The file name stands in the name field, also a pattern such as "*.ini";
+    // without stored filters a pattern is the dialog's filter.
+    if (filters.isEmpty() && base.find_first_of("*?") != std::string::npos) dlg.setNameFilter(qs(base));
+    if (!base.empty()) dlg.selectFile(qs(base));
+    if (!defaultExt_.empty()) dlg.setDefaultSuffix(qs(defaultExt_));
+}
+
 bool TOpenDialog::Execute() {
     if (executeHook()) {
         bool ok = executeHook()(*this);
@@ -83,39 +113,15 @@ bool TOpenDialog::Execute() {
         return ok;
     }
     QFileDialog dlg(QApplication::activeWindow());
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setWindowTitle(title_.empty() ? QStringLiteral("Öffnen") : qs(title_));
-    const bool multi = options_.Contains(TOpenOption::ofAllowMultiSelect);
-    dlg.setFileMode(multi ? QFileDialog::ExistingFiles
-                          : options_.Contains(TOpenOption::ofFileMustExist) ? QFileDialog::ExistingFile
-                                                                           : QFileDialog::AnyFile);
-    QStringList filters;
-    for (auto& f : QtNameFilters(filter_)) filters << qs(f);
-    if (!filters.isEmpty()) {
-        dlg.setNameFilters(filters);
-        int idx = filterIndex_ - 1;
-        if (idx >= 0 && idx < filters.size()) dlg.selectNameFilter(filters[idx]);
-    }
-    // A name with wildcards is a filter, not a file to preselect.
-    std::string dir = initialDir_;
-    std::string name = fileName_;
-    std::string path = rtl::ExtractFilePath(name);
-    if (!path.empty() && dir.empty()) dir = path;
-    if (!dir.empty()) dlg.setDirectory(qs(dir));
-    std::string base = rtl::ExtractFileName(name);
-    if (base.find_first_of("*?") != std::string::npos) {
-        dlg.setNameFilters(QStringList{qs(base)} + filters);
-    } else if (!base.empty()) {
-        dlg.selectFile(qs(name));
-    }
-    if (!defaultExt_.empty()) dlg.setDefaultSuffix(qs(defaultExt_));
+    SetUp(dlg);
+    QStringList filters = dlg.nameFilters();
     if (dlg.exec() != QDialog::Accepted) return false;
     QStringList sel = dlg.selectedFiles();
     if (sel.isEmpty()) return false;
     files_.Clear();
     for (const QString& s : sel) files_.Add(s.toStdString());
     fileName_ = sel.front().toStdString();
-    int fi = filters.indexOf(dlg.selectedNameFilter());
+    int fi = QtNameFilters(filter_).empty() ? -1 : filters.indexOf(dlg.selectedNameFilter());
     if (fi >= 0) filterIndex_ = fi + 1;
     return true;
 }

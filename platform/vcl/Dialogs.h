@@ -7,6 +7,8 @@
 #include "rtl/Classes.h"
 #include "vcl/Forms.h"
 
+class QFileDialog;
+
 namespace vcl {
 
 enum class TOpenOption {
@@ -47,6 +49,8 @@ public:
     // Shows the dialog modally; true when the user confirmed (FileName then
     // holds the chosen file).
     virtual bool Execute();
+    // Gives a Qt file dialog the title, mode, filters and file name Execute shows.
+    void SetUp(QFileDialog& dialog) const;
 
     // Tests: when set, Execute() calls it instead of showing a dialog; it may
     // set FileName and returns what Execute returns.

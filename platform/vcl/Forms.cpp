@@ -7,8 +7,12 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QPointer>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 #include <algorithm>
 #include <map>
@@ -263,6 +267,26 @@ void TApplication::Initialize(int& argc, char** argv) {
         qapp_ = new QApplication(argc, argv);
         ownsQApp_ = true;
     }
+    UseGermanQtTexts();
+}
+
+bool UseGermanQtTexts() {
+    // The program speaks German: Qt's own texts (file dialog, message box buttons,
+    // edit menus) come from Qt's German translations, installed with the system.
+    static QPointer<QTranslator> translator;  // goes with the application object
+    if (translator) return true;
+    if (!QCoreApplication::instance()) return false;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QLocale::setDefault(german);
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(german, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    translator = t;
+    return true;
 }
 
 void TApplication::Notification(TComponent* component, TOperation operation) {

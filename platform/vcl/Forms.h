@@ -168,6 +168,9 @@ private:
 };
 
 TApplication* Application();
+// Installs Qt's German translations of its own texts and the German locale for
+// Qt (Initialize does this); false when the translations are not installed.
+bool UseGermanQtTexts();
 
 // A monochrome cursor: 1 bit per pixel, rows padded to whole bytes, the most
 // significant bit leftmost. Classic meaning of (and, xor): (0,0) black,

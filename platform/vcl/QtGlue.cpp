@@ -184,9 +184,31 @@ public:
     }
 };
 
+// A pop-up (a drop-down list, a menu) that opens takes the mouse: the control
+// that held the capture from the press that opened it never sees that press's
+// release, so the capture ends here, as the classic cancel mode ends it.
+// Without this the next press anywhere would still go to that control.
+class PopupWatch : public QObject {
+public:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() == QEvent::Show && obj->isWidgetType() &&
+            static_cast<QWidget*>(obj)->windowType() == Qt::Popup && g_capture) {
+            QtControlAccess::Clicked(g_capture) = false;
+            g_capture = nullptr;
+        }
+        return false;
+    }
+};
+
 EventFilter* filter() {
     static EventFilter* f = nullptr;
+    static QPointer<QCoreApplication> watched;
     if (!f) f = new EventFilter();  // lives as long as the process
+    if (QCoreApplication* app = QCoreApplication::instance(); app && watched != app) {
+        static PopupWatch* popups = new PopupWatch();
+        app->installEventFilter(popups);
+        watched = app;
+    }
     return f;
 }
 
@@ -580,11 +602,10 @@ bool QtBridge::KeyEvent(TControl* c, QWidget* w, QKeyEvent* e, bool press) {
     if (g_forwarding) return false;
     auto* wc = dynamic_cast<TWinControl*>(c);
     if (!wc) return false;
-    // Only the control that holds the focus handles the key (not its parents
-    // when Qt passes an ignored key upwards).
+    // Only the control that holds the focus handles the key, not its parents when
+    // Qt passes an ignored key upwards from the focused widget inside them.
     QWidget* fw = QApplication::focusWidget();
-    if (fw && ControlAt(fw) != c) return false;
-    (void)w;
+    if (fw && ControlAt(fw) != c && w->isAncestorOf(fw)) return false;
     TShiftState shift = shiftOf(e->modifiers(), QGuiApplication::mouseButtons());
     uint16_t vk = VirtualKey(e->key(), static_cast<int>(e->modifiers()));
     TForm* form = GetParentForm(c);
@@ -647,7 +668,7 @@ bool QtBridge::KeyEvent(TControl* c, QWidget* w, QKeyEvent* e, bool press) {
         // The handler changed the character: hand the new one to the Qt widget.
         QKeyEvent changed(QEvent::KeyPress, 0, e->modifiers(), QString(QChar(static_cast<unsigned char>(key))));
         g_forwarding = true;
-        QApplication::sendEvent(fw ? fw : w, &changed);
+        QApplication::sendEvent(fw && ControlAt(fw) == c ? fw : w, &changed);
         g_forwarding = false;
         return true;
     }

@@ -217,6 +217,15 @@ void TSpinButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) 
     TCustomControl::MouseUp(button, shift, x, y);
 }
 
+void TSpinButton::CMCancelMode() {
+    TCustomControl::CMCancelMode();
+    repeat_->stop();
+    if (!pressed_) return;
+    pressed_ = 0;
+    inside_ = false;
+    Invalidate();
+}
+
 void TSpinButton::fire() {
     if (pressed_ == 1) UpClick();
     else if (pressed_ == 2) DownClick();

@@ -73,6 +73,8 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // A lost press stops the repeat and shows the buttons up again.
+    void CMCancelMode() override;
     virtual void UpClick();
     virtual void DownClick();
 

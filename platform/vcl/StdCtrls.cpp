@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -545,9 +546,29 @@ void TListBox::ItemsCleared() {
 }
 
 // ---- TComboBox ------------------------------------------------------------------
+namespace {
+// The classic drop-down: a list below the box, DropDownCount rows of ItemHeight
+// pixels with a scroll bar, not a menu over the box that shows every item.
+class ClassicComboStyle : public QProxyStyle {
+public:
+    ClassicComboStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override {
+        if (hint == QStyle::SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+QStyle* classicComboStyle() {
+    static QStyle* style = new ClassicComboStyle();  // lives as long as the process
+    return style;
+}
+}  // namespace
+
 TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, new QComboBox) {
     QComboBox* w = ComboWidget();
     classicLook(w);
+    w->setStyle(classicComboStyle());
     w->setEditable(true);
     w->setInsertPolicy(QComboBox::NoInsert);
     w->setMaxVisibleItems(dropDownCount_);

@@ -217,8 +217,9 @@ TEST_F(CalendarTest, NotificationsInOrder) {
         {"Month 13", D(2001, 12, 24), [](TZelCalendar& c) { c.SetMonth(13); }, "B", D(2001, 12, 24)},
         {"Month unchanged", D(2001, 12, 24), [](TZelCalendar& c) { c.SetMonth(12); }, "B", D(2001, 12, 24)},
         {"Month 3", D(2001, 12, 24), [](TZelCalendar& c) { c.SetMonth(3); }, "BCM", D(2001, 3, 24)},
-        // 31 February cannot be encoded: the date stays, the notifications still come.
-        {"Month 2 on the 31st", D(2001, 1, 31), [](TZelCalendar& c) { c.SetMonth(2); }, "BCM", D(2001, 1, 31)},
+        // A date that cannot be encoded changes nothing: only the before-change comes.
+        {"Month 2 on the 31st", D(2001, 1, 31), [](TZelCalendar& c) { c.SetMonth(2); }, "B", D(2001, 1, 31)},
+        {"Year 2023 on 29.2.2024", D(2024, 2, 29), [](TZelCalendar& c) { c.SetYear(2023); }, "B", D(2024, 2, 29)},
         {"Year unchanged", D(2001, 12, 24), [](TZelCalendar& c) { c.SetYear(2001); }, "B", D(2001, 12, 24)},
         {"Year 1999", D(2001, 12, 24), [](TZelCalendar& c) { c.SetYear(1999); }, "BCMY", D(1999, 12, 24)},
         {"Year 0", D(2001, 12, 24), [](TZelCalendar& c) { c.SetYear(0); }, "", D(2001, 12, 24)},
@@ -267,6 +268,12 @@ TEST_F(CalendarTest, ElementSettersKeepTimeOfDayAndDropUseCurrentDate) {
         EXPECT_FALSE(cal->CalendarOptions().Contains(TCalendarOption::coUseCurrentDate));
         EXPECT_DOUBLE_EQ(cal->Date() - std::trunc(cal->Date()), 0.25);
     }
+    // A date that cannot be encoded leaves the options as they were.
+    cal->SetCalendarOptions(cal->CalendarOptions() + TCalendarOption::coUseCurrentDate);
+    Select(D(2024, 2, 29) + 0.25);
+    cal->SetYear(2023);
+    EXPECT_TRUE(cal->CalendarOptions().Contains(TCalendarOption::coUseCurrentDate));
+    EXPECT_DOUBLE_EQ(cal->Date(), D(2024, 2, 29) + 0.25);
 }
 
 TEST_F(CalendarTest, OptionsSetter) {

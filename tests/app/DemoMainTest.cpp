@@ -155,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadmeCase{"UpToTheFirstColon", "Version: 2.1: Beta\r\n", "2.1: Beta"},
                       ReadmeCase{"EmptyFile", "", "Unbekannt"},
                       ReadmeCase{"LowerCase", "version: 2.1\r\n", "Unbekannt"},
+                      ReadmeCase{"LoneCR", "Zeile 1\rVersion: 1.2\rZeile 3", "1.2"},
+                      ReadmeCase{"ByteOrderMark", "\xEF\xBB\xBFVersion 2.1\r\n", "Version 2.1"},
+                      ReadmeCase{"Windows1252", "Version: 2.1 \xDF\r\n", "2.1 \xC3\x9F"},
                       ReadmeCase{"Missing", nullptr, "Unbekannt"}),
     [](const ::testing::TestParamInfo<ReadmeCase>& info) { return std::string(info.param.name); });
 
@@ -179,6 +182,31 @@ TEST(ReadmeVersionPlace, VersionIsCutTo255Characters) {
     folder.WriteReadme("Version: " + std::string(300, '7') + "\r\n");
     auto form = NewForm();
     EXPECT_EQ(form->GetReadmeVersion(), std::string(255, '7'));
+}
+
+// The search stops at the first line holding "Version": what follows is never read
+// (here half a gigabyte of NUL bytes, which reading would refuse).
+TEST(ReadmeVersionPlace, SearchStopsAtTheVersionLine) {
+    ProgramFolder folder;
+    folder.WriteReadme("Quellwerk\r\nVersion: 2.1\r\n");
+    fs::resize_file(folder.Root() / "Liesmich.txt", std::uintmax_t{512} << 20);  // sparse
+    auto form = NewForm();
+    EXPECT_EQ(form->GetReadmeVersion(), "2.1");
+}
+
+// Only the first megabyte is searched; a version line behind it counts as none.
+TEST(ReadmeVersionPlace, SearchEndsAfterOneMegabyte) {
+    const std::string line(99, 'x');
+    std::string head;
+    while (head.size() + 101 <= (1u << 20) - 20) head += line + "\r\n";
+    ProgramFolder folder;
+    auto form = NewForm();
+    folder.WriteReadme(head + "Version: 3.0\r\n");  // ends within the first megabyte
+    EXPECT_EQ(form->GetReadmeVersion(), "3.0");
+    folder.WriteReadme(head + line + "\r\nVersion: 3.0\r\n");
+    EXPECT_EQ(form->GetReadmeVersion(), "Unbekannt");
+    folder.WriteReadme("Version: " + std::string(2u << 20, '7'));  // one line longer than the limit
+    EXPECT_EQ(form->GetReadmeVersion(), "Unbekannt");
 }
 
 TEST(ReadmeVersionPlace, ReadErrorIsShownAndStopsTheCreationHandler) {

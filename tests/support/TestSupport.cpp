@@ -4,6 +4,7 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -124,6 +125,26 @@ void Leave(vcl::TControl& c) {
         QEvent e(QEvent::Leave);
         QApplication::sendEvent(w, &e);
     }
+}
+
+void Wheel(vcl::TControl& c, int x, int y, int delta, Qt::KeyboardModifiers mods) {
+    QWidget* w = c.Widget();
+    if (!w) return;
+    QPointF local(x, y);
+    QPointF global = w->mapToGlobal(local);
+    QWheelEvent e(local, global, QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase, false);
+    e.setTimestamp(++g_stamp);
+    QApplication::sendEvent(w, &e);
+}
+
+void DeactivateApplication() {
+    QEvent e(QEvent::ApplicationDeactivate);
+    QApplication::sendEvent(QApplication::instance(), &e);
+}
+
+void ActivateApplication() {
+    QEvent e(QEvent::ApplicationActivate);
+    QApplication::sendEvent(QApplication::instance(), &e);
 }
 
 void KeyDown(vcl::TWinControl& c, int qtKey, Qt::KeyboardModifiers mods, const std::string& text) {

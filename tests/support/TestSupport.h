@@ -41,6 +41,12 @@ void DoubleClick(vcl::TControl& c, int x, int y, vcl::TMouseButton button = vcl:
 void MoveMouse(vcl::TControl& c, int x, int y, Qt::MouseButtons held = Qt::NoButton);
 void Enter(vcl::TControl& c);
 void Leave(vcl::TControl& c);
+// A wheel turn of `delta` (120 a notch, positive away from the user) at the client point.
+void Wheel(vcl::TControl& c, int x, int y, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// The application loses the activation (as when another program's window comes up),
+// and gets it back.
+void DeactivateApplication();
+void ActivateApplication();
 
 // Key input to the control's widget: key down (+ character) and key up.
 void KeyPress(vcl::TWinControl& c, char ch, Qt::KeyboardModifiers mods = Qt::NoModifier);

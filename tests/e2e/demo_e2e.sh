@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# End-to-end test of the demo program on a real X server: Xvfb, the window
+# manager evilwm, real pointer moves, clicks and key presses through XTest
+# (xdotool). Each case checks what the program shows from its state report.
+#
+#   demo_e2e.sh PROGRAM [OUTPUT-DIR]
+#
+# Adding a page: write a function case_<name> below (click tabs and controls by
+# name, type, press keys, then e2e_wait/e2e_expect report lines) and add <name>
+# to CASES. The helpers are in driver.sh; the report's lines are described in
+# app/TestReport.cpp. The cases run in the order of CASES in one program run.
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+program="${1:?usage: demo_e2e.sh PROGRAM [OUTPUT-DIR]}"
+E2E_OUT="${2:-$(mktemp -d "${TMPDIR:-/tmp}/demo_e2e.XXXXXX")}"
+mkdir -p "$E2E_OUT"
+[ -x "$program" ] || { echo "e2e: no program at $program" >&2; exit 1; }
+for tool in xdotool import; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "e2e: '$tool' is not installed (run scripts/setup)" >&2; exit 1; }
+done
+
+source "$here/xsession.sh"
+source "$here/driver.sh"
+
+if ! xsession_start 1024x768x24; then
+  echo "e2e FAILED: no X server for the end-to-end test (see the messages above)" >&2
+  exit 1
+fi
+trap 'e2e_stop_program; xsession_stop' EXIT
+echo "e2e: X session on $DISPLAY, output in $E2E_OUT"
+
+PG_CALENDAR=6
+PG_LABEL=9
+PG_INILIST=10
+
+# ---- INI list page ---------------------------------------------------------------
+case_ini_open_dialog() {
+  printf '[Allgemein]\r\nFarbe=Rot\r\n' >"$E2E_OUT/Beispiel.ini"
+  e2e_tab $PG_INILIST
+  e2e_click BtnLoadFromFile
+  e2e_wait dialog.title "IniFile.LoadFromFile"
+  # The stored name and the three stored filter pairs, as they are; German texts.
+  e2e_expect dialog.fileName "*.ini"
+  e2e_expect dialog.filters "Inidateien (*.ini)|Textdateien (*.txt)|Alle Dateien (*.*)"
+  e2e_expect dialog.filter "Inidateien (*.ini)"
+  e2e_wait_match dialog.labels '(^|\|)Suchen in:(\||$)'
+  e2e_wait_match dialog.buttons '(^|\|)&?Öffnen(\||$)'
+  e2e_wait_match dialog.buttons '(^|\|)&?Abbrechen(\||$)'
+  e2e_shot ini-dialog
+  # The name field has the focus: the typed path replaces the pattern.
+  e2e_key ctrl+a
+  e2e_type "$E2E_OUT/Beispiel.ini"
+  e2e_key Return
+  e2e_wait dialog.title ""
+  e2e_wait LblIniFilename.text "$E2E_OUT/Beispiel.ini"
+  e2e_wait ListBox.items "; Test-IniList||[Allgemein]|Farbe=Rot"
+  e2e_expect LblSectionCount.text "1"
+}
+
+case_ini_write_key() {
+  e2e_click EditSection
+  e2e_expect focus EditSection
+  e2e_key ctrl+a
+  e2e_type "Neu"
+  e2e_expect EditSection.text "Neu"
+  e2e_expect LblDescrKeyCount.text "KeyCount(Neu): "
+  # Tab moves through the edits in their order on the page.
+  e2e_key Tab
+  e2e_expect focus EditKey
+  e2e_key ctrl+a BackSpace
+  e2e_expect EditKey.text ""
+  e2e_expect BtnWriteString.enabled 0
+  e2e_expect BtnDeleteKey.enabled 0
+  e2e_expect BtnEraseSection.enabled 1
+  # Enter writes nothing while the button is disabled.
+  e2e_key Return
+  e2e_expect ListBox.items "; Test-IniList||[Allgemein]|Farbe=Rot"
+  e2e_type "Wert"
+  e2e_expect BtnWriteString.enabled 1
+  e2e_key Tab
+  e2e_expect focus Edit1
+  e2e_key ctrl+a
+  e2e_type "42"
+  xdotool key Return
+  # The indicators light for about a second.
+  e2e_wait CBOnSectionChange.checked 1
+  e2e_wait CBOnKeyChange.checked 1
+  e2e_wait ListBox.items "; Test-IniList||[Allgemein]|Farbe=Rot||[Neu]|Wert=42"
+  e2e_expect LblSectionCount.text "2"
+  e2e_wait CBOnSectionChange.checked 0
+}
+
+case_ini_separator() {
+  e2e_click EditSeparator
+  e2e_expect focus EditSeparator
+  e2e_expect SBSeparator.enabled 0
+  e2e_key End BackSpace
+  e2e_type ":"
+  e2e_expect EditSeparator.text ":"
+  e2e_expect SBSeparator.enabled 1
+  e2e_key Return
+  e2e_wait ListBox.items "; Test-IniList||[Allgemein]|Farbe:Rot||[Neu]|Wert:42"
+  e2e_expect SBSeparator.enabled 0
+  e2e_shot ini-page
+}
+
+# ---- Label page ------------------------------------------------------------------
+case_label_spin_edit() {
+  e2e_tab $PG_LABEL
+  e2e_expect ZelLabel1.highlightOffset 1
+  e2e_click SpinLblHighlightOffset 10 11
+  e2e_expect focus SpinLblHighlightOffset
+  e2e_key ctrl+a
+  e2e_type "7"
+  e2e_expect SpinLblHighlightOffset.value 7
+  e2e_expect ZelLabel1.highlightOffset 7
+  e2e_key Tab
+  e2e_expect focus CBLblShowShadow
+  e2e_click SpinLblShadowOffset 10 11
+  e2e_key ctrl+a
+  e2e_type "12"
+  e2e_expect ZelLabel1.shadowOffset 12
+  e2e_shot label-page
+}
+
+# ---- Calendar page ---------------------------------------------------------------
+# Opens a combo box's list, checks its rows are the stored item height and clicks row N.
+pick_from_dropdown() {
+  local combo="$1" row="$2"
+  e2e_click "$combo"
+  e2e_wait_match popup.geom '^[0-9]'
+  e2e_geom "popup.row.$row"
+  [ "${E2E_GEOM[3]}" -eq 13 ] || e2e_fail "the rows of $combo's list are ${E2E_GEOM[3]} pixels high, expected 13"
+  e2e_click "popup.row.$row"
+  e2e_wait popup.geom ""
+  e2e_wait "$combo.index" "$row"
+}
+
+case_calendar_dropdown_then_click() {
+  e2e_tab $PG_CALENDAR
+  # The list of the 16 states opens below the box with 8 rows of 13 pixels and
+  # its frame; Hessen (index 6) is among the rows shown around the selection.
+  e2e_click ComboBundesland
+  e2e_geom popup.geom
+  local combo_bottom
+  combo_bottom=$(($(e2e_get ComboBundesland.geom | cut -d, -f2) + $(e2e_get ComboBundesland.geom | cut -d, -f4)))
+  # (Qt lays the list's top edge on the box's last pixel row.)
+  [ "${E2E_GEOM[1]}" -ge $((combo_bottom - 1)) ] && [ "${E2E_GEOM[1]}" -le "$combo_bottom" ] || e2e_fail "the list of ComboBundesland starts at y=${E2E_GEOM[1]}, not below the box at y=$combo_bottom"
+  [ "${E2E_GEOM[3]}" -eq $((8 * 13 + 2)) ] || e2e_fail "the list of ComboBundesland is ${E2E_GEOM[3]} pixels high, expected 8 rows of 13 and a frame of 1"
+  e2e_key Escape
+  e2e_wait popup.geom ""
+  pick_from_dropdown ComboBundesland 6
+  e2e_expect Kalender.bundesland 6
+  # The first click after the choice counts: the month goes up by one.
+  sleep 1
+  local date y m
+  date="$(e2e_get Kalender.date)"
+  y=$((10#${date:0:4})); m=$((10#${date:5:2}))
+  if [ "$m" -eq 12 ]; then y=$((y + 1)); m=1; else m=$((m + 1)); fi
+  e2e_click SpinMonat 10 8
+  e2e_wait_match Kalender.date "^$(printf '%04d-%02d' "$y" "$m")-"
+  # Draw style "cdsMonoGrid", then the first click on a notebook tab changes the page.
+  pick_from_dropdown ComboDrawStyle 1
+  e2e_expect Kalender.drawStyle 1
+  e2e_shot calendar-page
+  sleep 1
+  e2e_click "TN.tab.$PG_LABEL"
+  e2e_wait TN.page $PG_LABEL
+}
+
+CASES=(
+  ini_open_dialog
+  ini_write_key
+  ini_separator
+  label_spin_edit
+  calendar_dropdown_then_click
+)
+
+e2e_start "$program"
+for E2E_CASE in "${CASES[@]}"; do
+  "case_$E2E_CASE"
+  echo "e2e: case $E2E_CASE passed"
+done
+E2E_CASE=close
+e2e_close
+echo "e2e: all ${#CASES[@]} cases passed, the program ended with exit code 0"

@@ -1,0 +1,219 @@
+// Focus of the ordinary controls by click and Tab, the mouse after a drop-down
+// choice, the drop-down's rows, and the open dialog as the user first sees it.
+// Input goes through QApplication (its focus handling and the event filters).
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/Dialogs.h"
+#include "vcl/Forms.h"
+#include "vcl/Spin.h"
+#include "vcl/StdCtrls.h"
+
+using namespace vcl;
+
+namespace {
+
+void processEvents(int ms = 30) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+class FocusAndPopup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 400, 300);
+        form->Show();
+        form->Widget()->activateWindow();
+        processEvents(10);
+    }
+    void TearDown() override { form.reset(); }
+    template <class T>
+    T* make(int l, int t, int w, int h) {
+        T* c = new T(form.get());
+        c->SetParent(form.get());
+        c->SetBounds(l, t, w, h);
+        c->SetVisible(true);
+        return c;
+    }
+    // A press and release at the point, through the application as the window
+    // system delivers them.
+    static void click(QWidget* w, QPoint p) {
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p);
+        processEvents(10);
+    }
+    static void tab(Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, mods);
+        processEvents(10);
+    }
+    static TControl* focused() { return Screen()->ActiveControl(); }
+    std::unique_ptr<TForm> form;
+};
+
+TEST_F(FocusAndPopup, WrappedControlsTakeTheFocusByClickAndByTab) {
+    auto* edit = make<TEdit>(10, 10, 100, 21);
+    auto* spin = make<TSpinEdit>(10, 40, 50, 22);
+    auto* combo = make<TComboBox>(10, 70, 100, 21);
+    auto* check = make<TCheckBox>(10, 100, 100, 17);
+    auto* button = make<TButton>(10, 130, 75, 25);
+    std::vector<std::string> events;
+    for (TWinControl* c : std::initializer_list<TWinControl*>{edit, spin, combo, check, button}) {
+        c->SetName(c == edit ? "edit" : c == spin ? "spin" : c == combo ? "combo" : c == check ? "check" : "button");
+        c->OnEnter = [&events, c](TObject*) { events.push_back("enter " + c->Name()); };
+        c->OnExit = [&events, c](TObject*) { events.push_back("exit " + c->Name()); };
+    }
+    click(edit->Widget(), QPoint(5, 10));
+    EXPECT_EQ(focused(), edit);
+    QTest::keyClicks(QApplication::focusWidget(), "abc");
+    EXPECT_EQ(edit->Text(), "abc");
+
+    // A typed value in the spin edit's field.
+    click(spin->Widget(), QPoint(10, 11));
+    EXPECT_EQ(focused(), spin);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    EXPECT_EQ(spin->Value(), 7);
+
+    // Tab and Shift+Tab follow the creation order.
+    tab();
+    EXPECT_EQ(focused(), combo);
+    tab();
+    EXPECT_EQ(focused(), check);
+    tab();
+    EXPECT_EQ(focused(), button);
+    tab(Qt::ShiftModifier);
+    EXPECT_EQ(focused(), check);
+    const std::vector<std::string> expected = {"enter edit", "exit edit",  "enter spin",  "exit spin",
+                                               "enter combo", "exit combo", "enter check", "exit check",
+                                               "enter button", "exit button", "enter check"};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(FocusAndPopup, TabSkipsControlsThatAreNoTabStopsButAClickStillFocusesThem) {
+    auto* a = make<TEdit>(10, 10, 100, 21);
+    auto* b = make<TEdit>(10, 40, 100, 21);
+    auto* c = make<TEdit>(10, 70, 100, 21);
+    b->SetTabStop(false);
+    EXPECT_EQ(b->Widget()->focusPolicy(), Qt::ClickFocus);
+    click(a->Widget(), QPoint(5, 10));
+    tab();
+    EXPECT_EQ(focused(), c);
+    click(b->Widget(), QPoint(5, 10));
+    EXPECT_EQ(focused(), b);
+    b->SetTabStop(true);
+    EXPECT_EQ(b->Widget()->focusPolicy(), Qt::StrongFocus);
+    // A disabled edit is passed over.
+    click(a->Widget(), QPoint(5, 10));
+    b->SetEnabled(false);
+    tab();
+    EXPECT_EQ(focused(), c);
+}
+
+TEST_F(FocusAndPopup, TheFirstClickAfterADropDownChoiceCounts) {
+    auto* combo = make<TComboBox>(10, 10, 100, 21);
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    for (const char* s : {"eins", "zwei", "drei"}) combo->Items()->Add(s);
+    combo->SetItemIndex(0);
+    auto* spin = make<TSpinButton>(200, 10, 20, 32);
+    int ups = 0, changes = 0;
+    spin->OnUpClick = [&](TObject*) { ++ups; };
+    combo->OnChange = [&](TObject*) { ++changes; };
+
+    // The press opens the list; its release and the choice happen in the list.
+    QTest::mousePress(combo->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 10));
+    processEvents(10);
+    QAbstractItemView* view = combo->ComboWidget()->view();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_FALSE(combo->MouseCapture());
+    // (The list takes no release until a double-click time after it opened.)
+    processEvents(QApplication::doubleClickInterval() + 50);
+    const QRect row = view->visualRect(view->model()->index(1, 0));
+    click(view->viewport(), row.center());
+    ASSERT_FALSE(view->isVisible());
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(changes, 1);
+
+    click(spin->Widget(), QPoint(10, 5));
+    EXPECT_EQ(ups, 1);
+}
+
+TEST_F(FocusAndPopup, TheDropDownListHasDropDownCountRowsOfTheItemHeightBelowTheBox) {
+    auto* combo = make<TComboBox>(10, 10, 145, 21);
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    combo->SetItemHeight(13);
+    for (int i = 0; i < 16; ++i) combo->Items()->Add("Eintrag " + std::to_string(i));
+    combo->SetItemIndex(0);
+    combo->SetDroppedDown(true);
+    processEvents(10);
+    QAbstractItemView* view = combo->ComboWidget()->view();
+    ASSERT_TRUE(view->isVisible());
+    for (int i = 0; i < 8; ++i) {
+        const QRect r = view->visualRect(view->model()->index(i, 0));
+        EXPECT_EQ(r.height(), 13) << i;
+        EXPECT_EQ(r.top(), 13 * i) << i;
+    }
+    // Eight rows shown; the list's window is those and a frame of one pixel.
+    EXPECT_EQ(view->viewport()->height(), 8 * 13);
+    QWidget* popup = view->window();
+    EXPECT_EQ(popup->height(), 8 * 13 + 2);
+    // It opens below the box (its top on the box's last pixel row).
+    const QPoint boxBottom = combo->Widget()->mapToGlobal(QPoint(0, combo->Height() - 1));
+    EXPECT_EQ(popup->geometry().top(), boxBottom.y());
+    combo->SetDroppedDown(false);
+}
+
+TEST_F(FocusAndPopup, TheOpenDialogShowsTheStoredFiltersAndTheFileName) {
+    TOpenDialog dlg(nullptr);
+    dlg.SetFileName("*.ini");
+    dlg.SetTitle("IniFile.LoadFromFile");
+    dlg.SetFilter("Inidateien (*.ini)|*.ini|Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*");
+    QFileDialog q;
+    dlg.SetUp(q);
+    EXPECT_TRUE(q.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(q.windowTitle(), "IniFile.LoadFromFile");
+    EXPECT_EQ(q.nameFilters(), (QStringList{"Inidateien (*.ini)", "Textdateien (*.txt)", "Alle Dateien (*.*)"}));
+    EXPECT_EQ(q.selectedNameFilter(), "Inidateien (*.ini)");
+    auto* name = q.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "*.ini");
+
+    // FilterIndex picks the pair (1-based); one out of range picks the first.
+    dlg.SetFilterIndex(2);
+    QFileDialog second;
+    dlg.SetUp(second);
+    EXPECT_EQ(second.selectedNameFilter(), "Textdateien (*.txt)");
+    dlg.SetFilterIndex(9);
+    QFileDialog out;
+    dlg.SetUp(out);
+    EXPECT_EQ(out.selectedNameFilter(), "Inidateien (*.ini)");
+
+    // Without stored filters the pattern of the name is the filter.
+    TOpenDialog bare(nullptr);
+    bare.SetFileName("*.txt");
+    QFileDialog b;
+    bare.SetUp(b);
+    EXPECT_EQ(b.nameFilters(), QStringList{"*.txt"});
+    EXPECT_EQ(b.findChild<QLineEdit*>("fileNameEdit")->text(), "*.txt");
+}
+
+TEST_F(FocusAndPopup, QtsOwnTextsAreGerman) {
+    ASSERT_TRUE(UseGermanQtTexts()) << "Qt's German translations (qt6-translations-l10n) are not installed";
+    EXPECT_EQ(QFileDialog::tr("Look in:"), "Suchen in:");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    EXPECT_EQ(QLocale().language(), QLocale::German);
+}
+
+}  // namespace
