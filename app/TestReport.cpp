@@ -19,7 +19,9 @@
 #include <memory>
 #include <sstream>
 
+#include "components/OvalBtn/OvalBtn.h"
 #include "components/ZelCal/ZelCalendar.h"
+#include "components/ZelColBtn/ZelColBtn.h"
 #include "components/ZelLabel/ZelLabel.h"
 #include "rtl/SysUtils.h"
 #include "vcl/ExtCtrls.h"
@@ -100,6 +102,13 @@ void control(Writer& out, vcl::TControl* c) {
     if (auto* l = dynamic_cast<ZelLabel::TZelLabel*>(c)) {
         out.put(n + ".highlightOffset", l->HighlightOffset());
         out.put(n + ".shadowOffset", l->ShadowOffset());
+    }
+    if (auto* b = dynamic_cast<OvalBtn::TOvalButton*>(c)) out.put(n + ".down", b->Down() ? 1 : 0);
+    if (auto* b = dynamic_cast<ZelColBtn::TZelColorButton*>(c)) {
+        out.put(n + ".down", b->Down() ? 1 : 0);
+        out.put(n + ".allowAllUp", b->AllowAllUp() ? 1 : 0);
+        out.put(n + ".contrastHighlight", b->ContrastHighlight());
+        out.put(n + ".bevelWidth", b->BevelWidth());
     }
     if (auto* k = dynamic_cast<ZelCal::TZelCalendar*>(c)) {
         out.put(n + ".date", rtl::FormatDateTime("yyyy-mm-dd", k->Date()));
