@@ -276,6 +276,7 @@ TEST_F(OvalTest, SwitchLayoutGlyphAndCaptionMoveWhenPressed) {
     probe.Canvas()->SetFont(b->Font());
     const int TW = probe.Canvas()->TextWidth("Schalter");
     const int left = (101 - (18 + 4 + TW)) / 2;  // 19 for a caption 40 or 41 wide
+    EXPECT_EQ(left, 19) << "caption width " << TW;
     gfx::Image img = ui::RenderControl(*b);
     EXPECT_EQ(ui::InkBounds(img, vcl::clLime), rtl::Rect(left, 15, left + 18, 33));  // (49 - 19) / 2 = 15
     const rtl::TRect textUp = ui::InkBounds(img, vcl::clMaroon);
