@@ -9,6 +9,8 @@ function(qw_library name)
   add_library(${name} ${A_SOURCES})
   add_library(Quellwerk::${name} ALIAS ${name})
   target_compile_options(${name} PRIVATE ${QW_WARNINGS})
+  # A consumer of the installed package gets C++20 from it.
+  target_compile_features(${name} PUBLIC cxx_std_20)
   target_include_directories(${name} PUBLIC
     $<BUILD_INTERFACE:${A_INCLUDE_ROOT}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/quellwerk>)

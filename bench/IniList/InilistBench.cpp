@@ -1,6 +1,9 @@
 // TIniList against inih (ini_parse) and SimpleIni (LoadFile, SetValue, Delete) on
 // generated INI files of 10 thousand and 1 million lines. Prints the ratios at the end.
 #include <benchmark/benchmark.h>
+
+#include "RatioReporter.h"
+#include "support/TempDir.h"
 #include <ini.h>
 #include <SimpleIni.h>
 #include <unistd.h>
@@ -205,24 +208,23 @@ BENCHMARK(BM_IniList_DeleteKey)->Apply(sizes);
 BENCHMARK(BM_SimpleIni_Delete)->Apply(sizes);
 BENCHMARK(BM_IniList_SetSeparator)->Apply(sizes);
 
-// Collects the times so that the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-            {
-                std::string name = r.benchmark_name();
-                std::size_t cut = name.find("/min_time");
-                if (cut != std::string::npos) name.erase(cut);
-                ns[name] = r.GetAdjustedRealTime() * 1e6;  // ms -> ns
-            }
-        ConsoleReporter::ReportRuns(runs);
+// Single edits of the middle file size, against the goal.
+void printEditTimes(const qw_bench::RatioReporter& rep) {
+    std::printf("\nSingle edits of the %d-line file (goal: under 10 ms each)\n", kSizes[1]);
+    for (const char* name : {"BM_IniList_WriteString", "BM_IniList_DeleteKey", "BM_IniList_SetSeparator"}) {
+        const double s = rep.Seconds(std::string(name) + "/" + std::to_string(kSizes[1]));
+        if (s >= 0) std::printf("  %-24s %8.3f ms\n", name + 3, s * 1e3);
     }
-};
+}
 
-void printRatios(const RatioReporter& rep) {
+}  // namespace
+
+int main(int argc, char** argv) {
+    qw_test_support::TempDir dir("bench-inilist");
+    gDir = dir.Path();
+    for (int s : kSizes) generate(s);
+
+    qw_bench::RatioReporter rep("Ratios (TIniList time / peer time; below 1 means TIniList is faster)");
     struct Pair { const char* ours; const char* peer; };
     const Pair pairs[] = {
         {"BM_IniList_LoadFromFile", "BM_SimpleIni_LoadFile"},
@@ -232,39 +234,12 @@ void printRatios(const RatioReporter& rep) {
         {"BM_IniList_WriteString", "BM_SimpleIni_SetValue"},
         {"BM_IniList_DeleteKey", "BM_SimpleIni_Delete"},
     };
-    std::printf("\nRatios (TIniList time / peer time; below 1 means TIniList is faster)\n");
-    for (int size : kSizes) {
+    for (int size : kSizes)
         for (const Pair& p : pairs) {
-            auto a = rep.ns.find(std::string(p.ours) + "/" + std::to_string(size));
-            auto b = rep.ns.find(std::string(p.peer) + "/" + std::to_string(size));
-            if (a == rep.ns.end() || b == rep.ns.end() || b->second <= 0) continue;
-            std::printf("  %8d lines  %-26s / %-26s %8.3f\n", size, p.ours + 3, p.peer + 3, a->second / b->second);
+            const std::string n = "/" + std::to_string(size);
+            rep.Compare(p.ours + n, p.peer + n, std::to_string(size) + " lines  " + (p.ours + 3) + " / " + (p.peer + 3));
         }
-    }
-    std::printf("\nSingle edits of the %d-line file (goal: under 10 ms each)\n", kSizes[1]);
-    for (const char* name : {"BM_IniList_WriteString", "BM_IniList_DeleteKey", "BM_IniList_SetSeparator"}) {
-        auto a = rep.ns.find(std::string(name) + "/" + std::to_string(kSizes[1]));
-        if (a != rep.ns.end()) std::printf("  %-24s %8.3f ms\n", name + 3, a->second / 1e6);
-    }
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bench-inilist-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data()) == nullptr) return 1;
-    gDir = buf.data();
-    for (int s : kSizes) generate(s);
-
-    benchmark::Initialize(&argc, argv);
-    RatioReporter rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    printRatios(rep);
-    benchmark::Shutdown();
-
-    std::error_code ec;
-    std::filesystem::remove_all(gDir, ec);
-    return 0;
+    const int rc = qw_bench::RunBenchmarks(argc, argv, rep);
+    printEditTimes(rep);
+    return rc;
 }

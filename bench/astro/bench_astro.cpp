@@ -1,7 +1,10 @@
 // One day change of the calendar: the moon phase over three days of 24 hourly
 // steps, rise, transit and set of Moon and Sun, and both distances, for one
-// state's position. Side by side with libnova computing the same outputs.
+// state's position, with the classic and with the precise rise and set. Side by
+// side with libnova computing the same outputs.
 #include <benchmark/benchmark.h>
+
+#include "RatioReporter.h"
 #include <libnova/earth.h>
 #include <libnova/julian_day.h>
 #include <libnova/lunar.h>
@@ -31,6 +34,18 @@ void BM_DayChange_Quellwerk(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DayChange_Quellwerk)->Unit(benchmark::kMicrosecond);
+
+// The same with the precise rise, transit and set (the calendar's PreciseAstroData).
+void BM_DayChange_QuellwerkPrecise(benchmark::State& state) {
+    ZelCal::TDayData data;
+    int i = 0;
+    for (auto _ : state) {
+        const double date = kFirstDay + (i++ % kDays) + 0.5;
+        ZelCal::CalcDayData(date, ZelCal::TBundesland::Nordrhein_Westfalen, false, true, data, true);
+        benchmark::DoNotOptimize(data);
+    }
+}
+BENCHMARK(BM_DayChange_QuellwerkPrecise)->Unit(benchmark::kMicrosecond);
 
 struct TNovaDay {
     int Phase;
@@ -65,31 +80,12 @@ void BM_DayChange_libnova(benchmark::State& state) {
 }
 BENCHMARK(BM_DayChange_libnova)->Unit(benchmark::kMicrosecond);
 
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto q = times_.find("BM_DayChange_Quellwerk"), n = times_.find("BM_DayChange_libnova");
-        if (q != times_.end() && n != times_.end() && q->second > 0)
-            std::printf("\nDay change: Quellwerk %.1f us, libnova %.1f us, libnova/Quellwerk = %.2f\n",
-                        q->second, n->second, n->second / q->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    qw_bench::RatioReporter rep;
+    rep.Compare("BM_DayChange_Quellwerk", "BM_DayChange_libnova", "Day change: Quellwerk / libnova");
+    rep.Compare("BM_DayChange_QuellwerkPrecise", "BM_DayChange_Quellwerk", "Day change: precise / classic");
+    rep.Compare("BM_DayChange_QuellwerkPrecise", "BM_DayChange_libnova", "Day change: precise / libnova");
+    return qw_bench::RunBenchmarks(argc, argv, rep);
 }

@@ -3,6 +3,8 @@
 // repaint next to Qt's QCalendarWidget of the same size rendered into an image.
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QImage>
@@ -65,37 +67,16 @@ BENCHMARK(BM_ZelCalendar_DayChange);
 BENCHMARK(BM_ZelCalendar_Repaint);
 BENCHMARK(BM_QCalendarWidget_Repaint);
 
-// Collects the times so that the ratio can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;  // per iteration
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
-                seconds[r.run_name.function_name] = r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    auto get = [&](const char* n) {
-        auto it = rep.seconds.find(n);
-        return it == rep.seconds.end() ? 0.0 : it->second;
-    };
-    const double ours = get("BM_ZelCalendar_Repaint");
-    const double peer = get("BM_QCalendarWidget_Repaint");
-    const double day = get("BM_ZelCalendar_DayChange");
+    qw_bench::RatioReporter rep;
+    rep.Compare("BM_ZelCalendar_Repaint", "BM_QCalendarWidget_Repaint",
+                "Repaint " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + ": TZelCalendar / QCalendarWidget");
+    const int rc = qw_bench::RunBenchmarks(argc, argv, rep);
+    const double day = rep.Seconds("BM_ZelCalendar_DayChange");
     if (day > 0) std::printf("\nDay change (astronomy on): %.3f ms\n", day * 1e3);
-    if (ours > 0 && peer > 0)
-        std::printf("Repaint %dx%d: TZelCalendar / QCalendarWidget = %.3f (%.1f us vs %.1f us; below 1: faster)\n",
-                    kWidth, kHeight, ours / peer, ours * 1e6, peer * 1e6);
-    benchmark::Shutdown();
-    return 0;
+    return rc;
 }

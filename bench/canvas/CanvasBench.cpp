@@ -4,6 +4,8 @@
 // the whole figure set, fastest repetition).
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
@@ -65,19 +67,6 @@ const char* Name(Prim p) {
     return "?";
 }
 
-std::map<std::string, double>& Times() {
-    static std::map<std::string, double> t;
-    return t;
-}
-
-void Record(benchmark::State& state, const std::string& key, double seconds) {
-    // The fastest run counts (--benchmark_repetitions gives several).
-    if (state.iterations() == 0) return;
-    const double t = seconds / static_cast<double>(state.iterations());
-    auto it = Times().find(key);
-    if (it == Times().end() || t < it->second) Times()[key] = t;
-}
-
 void GfxBench(benchmark::State& state, Prim prim) {
     const Figures& f = Shapes();
     gfx::Image img(kW, kH, 0xFFFFFFFFu);
@@ -85,7 +74,6 @@ void GfxBench(benchmark::State& state, Prim prim) {
     gfx::PenSpec pen;
     pen.px = kPen;
     gfx::BrushSpec brush{true, kBrush};
-    double total = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         switch (prim) {
@@ -110,9 +98,8 @@ void GfxBench(benchmark::State& state, Prim prim) {
                 break;
         }
         benchmark::DoNotOptimize(img.Bits());
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    Record(state, std::string("gfx/") + Name(prim), total);
 }
 
 void QtBench(benchmark::State& state, Prim prim) {
@@ -130,7 +117,6 @@ void QtBench(benchmark::State& state, Prim prim) {
         for (auto& pt : h) q << QPoint(pt.X, pt.Y);
         polys.push_back(q);
     }
-    double total = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         switch (prim) {
@@ -163,39 +149,23 @@ void QtBench(benchmark::State& state, Prim prim) {
                 break;
         }
         benchmark::DoNotOptimize(img.bits());
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    Record(state, std::string("qt/") + Name(prim), total);
-}
-
-void RegisterAll() {
-    for (Prim prim : {Prim::Line, Prim::Rectangle, Prim::FillRect, Prim::Polygon, Prim::Ellipse, Prim::Arc}) {
-        benchmark::RegisterBenchmark((std::string("gfx/") + Name(prim)).c_str(),
-                                     [prim](benchmark::State& s) { GfxBench(s, prim); });
-        benchmark::RegisterBenchmark((std::string("qt/") + Name(prim)).c_str(),
-                                     [prim](benchmark::State& s) { QtBench(s, prim); });
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
 
-void PrintRatios() {
-    std::printf("\n%-10s %12s %12s %10s\n", "primitive", "gfx (us)", "Qt (us)", "gfx/Qt");
+void RegisterAll(qw_bench::RatioReporter& rep) {
     for (Prim prim : {Prim::Line, Prim::Rectangle, Prim::FillRect, Prim::Polygon, Prim::Ellipse, Prim::Arc}) {
-        auto g = Times().find(std::string("gfx/") + Name(prim));
-        auto q = Times().find(std::string("qt/") + Name(prim));
-        if (g == Times().end() || q == Times().end() || q->second <= 0) continue;
-        std::printf("%-10s %12.2f %12.2f %10.3f\n", Name(prim), g->second * 1e6, q->second * 1e6,
-                    g->second / q->second);
+        const std::string g = std::string("gfx/") + Name(prim), q = std::string("qt/") + Name(prim);
+        benchmark::RegisterBenchmark(g.c_str(), [prim](benchmark::State& s) { GfxBench(s, prim); })->UseManualTime();
+        benchmark::RegisterBenchmark(q.c_str(), [prim](benchmark::State& s) { QtBench(s, prim); })->UseManualTime();
+        rep.Compare(g, q, Name(prim));
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintRatios();
-    return 0;
+    qw_bench::RatioReporter rep("Ratios gfx / Qt per primitive (per call of the whole figure set, fastest run)");
+    RegisterAll(rep);
+    return qw_bench::RunBenchmarks(argc, argv, rep);
 }

@@ -3,6 +3,8 @@
 // Prints the ratios at the end.
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QImage>
@@ -133,51 +135,14 @@ BENCHMARK(BM_QPainter_drawText);
 BENCHMARK(BM_Canvas_TextOut);
 BENCHMARK(BM_QPainter_drawText_Point);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                ns[r.benchmark_name()] = r.GetAdjustedRealTime() * multiplier(r.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-private:
-    static double multiplier(benchmark::TimeUnit u) {
-        switch (u) {
-            case benchmark::kSecond: return 1e9;
-            case benchmark::kMillisecond: return 1e6;
-            case benchmark::kMicrosecond: return 1e3;
-            default: return 1.0;
-        }
-    }
-};
-
-void PrintRatios(const RatioReporter& rep) {
-    struct Pair { const char* ours; const char* peer; };
-    const Pair pairs[] = {
-        {"BM_ZelLabel_Paint", "BM_QPainter_drawText"},
-        {"BM_Canvas_DrawText", "BM_QPainter_drawText"},
-        {"BM_Canvas_TextOut", "BM_QPainter_drawText_Point"},
-    };
-    std::printf("\nRatios (our time / peer time; below 1 means ours is faster)\n");
-    for (const Pair& p : pairs) {
-        auto a = rep.ns.find(p.ours);
-        auto b = rep.ns.find(p.peer);
-        if (a == rep.ns.end() || b == rep.ns.end() || b->second <= 0) continue;
-        std::printf("  %-22s / %-28s %8.3f\n", p.ours + 3, p.peer + 3, a->second / b->second);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    PrintRatios(rep);
-    benchmark::Shutdown();
-    return 0;
+    qw_bench::RatioReporter rep;
+    rep.Compare("BM_ZelLabel_Paint", "BM_QPainter_drawText", "ZelLabel_Paint / QPainter_drawText");
+    rep.Compare("BM_Canvas_DrawText", "BM_QPainter_drawText", "Canvas_DrawText / QPainter_drawText");
+    rep.Compare("BM_Canvas_TextOut", "BM_QPainter_drawText_Point", "Canvas_TextOut / QPainter_drawText_Point");
+    return qw_bench::RunBenchmarks(argc, argv, rep);
 }

@@ -11,12 +11,11 @@
 #include <QPushButton>
 #include <QRadialGradient>
 
-#include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "ZelColBtn/ZelColBtn.h"
 #include "ZelGrad/ZelGrad.h"
 #include "vcl/Forms.h"
@@ -110,16 +109,6 @@ const char* const kStyleNames[] = {"CornerTopLeft", "CornerTopRight", "CornerBot
                                    "DiagonalRising", "DiagonalFalling", "Ellipse", "Horizontal", "Pyramid",
                                    "Vertical"};
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) ns[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 BENCHMARK(BM_Gradient)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
@@ -131,17 +120,12 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter rep;
+    qw_bench::RatioReporter rep;
+    for (int i = 0; i < 10; ++i)
+        rep.Compare("BM_Gradient/" + std::to_string(i), "BM_QPainter/" + std::to_string(i),
+                    std::string("gradient ") + kStyleNames[i]);
+    rep.Compare("BM_ColorButton_PressRepaint", "BM_QPushButton_Repaint", "colour button press / QPushButton repaint");
     benchmark::RunSpecifiedBenchmarks(&rep);
-    std::printf("\nRatios (our time / peer time; below 1 means ours is faster)\n");
-    for (int i = 0; i < 10; ++i) {
-        const std::string a = "BM_Gradient/" + std::to_string(i), b = "BM_QPainter/" + std::to_string(i);
-        if (rep.ns.count(a) && rep.ns.count(b) && rep.ns[b] > 0)
-            std::printf("  gradient %-18s %8.3f\n", kStyleNames[i], rep.ns[a] / rep.ns[b]);
-    }
-    if (rep.ns.count("BM_ColorButton_PressRepaint") && rep.ns["BM_QPushButton_Repaint"] > 0)
-        std::printf("  colour button press / QPushButton repaint %8.3f\n",
-                    rep.ns["BM_ColorButton_PressRepaint"] / rep.ns["BM_QPushButton_Repaint"]);
     benchmark::Shutdown();
     return 0;
 }

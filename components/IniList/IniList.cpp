@@ -71,17 +71,19 @@ void TIniList::CheckKeyName(const std::string& key) const {
 }
 
 TIniList::TIniList(rtl::TComponent* owner) : rtl::TComponent(owner) {
-    lines_ = new rtl::TStringList();
+    lines_ = std::make_unique<rtl::TStringList>();
     lines_->Add(kNoTitle);
 }
 
 TIniList::~TIniList() {
     OnChange = nullptr;
     OnChanging = nullptr;
-    CompUtils::FreeObject(lines_);
 }
 
-void TIniList::SetCaseSensitive(bool value) { caseSensitive_ = value; }
+void TIniList::SetCaseSensitive(bool value) {
+    if (value == caseSensitive_) return;
+    caseSensitive_ = value;
+}
 void TIniList::SetDateTimeAsFloat(bool value) { dateTimeAsFloat_ = value; }
 
 void TIniList::SetIniFilename(const std::string& value) {

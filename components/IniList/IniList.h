@@ -12,6 +12,7 @@
 //  - the first line is the title line: "; " + title, or "; NoTitle".
 // Every change is announced through the events, in a fixed order.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "rtl/Classes.h"
@@ -25,7 +26,7 @@ public:
     ~TIniList() override;
 
     // The whole state of the text; owned by the component.
-    rtl::TStringList* Lines() const { return lines_; }
+    rtl::TStringList* Lines() const { return lines_.get(); }
 
     bool CaseSensitive() const { return caseSensitive_; }
     void SetCaseSensitive(bool value);
@@ -109,7 +110,7 @@ private:
     bool NamesEqual(const char* a, std::size_t alen, const std::string& b) const;
     void ApplyTitle();
 
-    rtl::TStringList* lines_ = nullptr;
+    std::unique_ptr<rtl::TStringList> lines_;
     bool caseSensitive_ = false;
     bool dateTimeAsFloat_ = false;
     std::string iniFilename_;

@@ -426,6 +426,18 @@ TAstroCache::TNutation ComputeNutation(Extended T) {
 
 }  // namespace
 
+void NutationAndObliquity(TDateTime date, Extended& deltaPsi, Extended& eps, TAstroCache* cache) {
+    const Extended T = CenturiesOf(DateToJulian(date));
+    TAstroCache::TNutation n;
+    if (!cache || !cache->FindNutation(date, n)) {
+        n = ComputeNutation(T);
+        if (cache) cache->StoreNutation(date, n);
+    }
+    deltaPsi = n.DeltaPsi * 0.0001L / 3600.0L;
+    eps = (84381.448L - 46.8150L * T - 0.00059L * T * T + 0.001813L * T * T * T) / 3600.0L +
+          n.DeltaEps * 0.0001L / 3600.0L;
+}
+
 void EclipticToEquatorial(TDateTime date, TAstroPosition& P, TAstroCache* cache) {
     const Extended T = CenturiesOf(DateToJulian(date));
     TAstroCache::TNutation n;

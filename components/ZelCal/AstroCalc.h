@@ -120,3 +120,38 @@ TDateTime CalcMoonSet(TDateTime date, Extended phi, Extended L);
 TDateTime CalcMoonTransit(TDateTime date, Extended phi, Extended L);
 
 }  // namespace AstroCalc
+
+namespace AstroCalc {
+
+// ---- Precise routines ------------------------------------------------------------
+// An opt-in alternative to the rise, transit and set and the season starts above,
+// which stay as they are. These keep Universal Time (civil time) and dynamical
+// time apart, take the Sun from a truncated VSOP87 theory, and find each event by
+// iterating with the body's own position at the event's instant. Expect the Sun's
+// times to a second or two, the Moon's to well under a minute (docs/ACCURACY.md).
+
+// Dynamical minus Universal Time, seconds, for a date in Universal Time
+// (polynomial fits to the observed values, extrapolated outside 1600..2150).
+Extended DeltaT(TDateTime ut);
+
+// Apparent place of the Sun for an instant in dynamical time: VSOP87 (truncated),
+// FK5 frame, nutation and aberration once each.
+TAstroPosition PreciseSunPosition(TDateTime tt);
+
+// Equinox or solstice (season numbers as SeasonStart) in Universal Time: the
+// instant at which the Sun's apparent longitude reaches 0, 90, 180 or 270
+// degrees. Same years, errors and out-of-range results as SeasonStart.
+TDateTime PreciseSeasonStart(int year, int season);
+
+// Rise, transit or set (body and event as RiseTransitSet) on the Universal Time
+// day of `date`, iterated until the step falls below 0.01 s. Geocentric places
+// of date; the horizon is the standard altitude of the body at that instant:
+// -0.8333 degrees for the Sun's centre, 0.7275 parallax - 34' for the Moon's,
+// so the Moon's parallax counts once. On a day without the event the nearest
+// one of the day before or after is given, as with RiseTransitSet.
+// E_NoRiseSet: the body does not reach the horizon near that time, the
+// iteration does not settle, or the event lies more than RiseSetMaxOutsideDay
+// from the day. A transit is given also for a body that neither rises nor sets.
+TDateTime PreciseRiseTransitSet(TDateTime date, Extended phi, Extended L, int body, int event);
+
+}  // namespace AstroCalc

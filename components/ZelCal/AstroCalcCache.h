@@ -31,6 +31,11 @@ private:
 };
 
 void EclipticToEquatorial(TDateTime date, TAstroPosition& P, TAstroCache* cache);
+// Nutation in longitude and true obliquity of the ecliptic, degrees.
+void NutationAndObliquity(TDateTime date, Extended& deltaPsi, Extended& eps, TAstroCache* cache);
+TAstroPosition PreciseSunPosition(TDateTime tt, TAstroCache* cache);
+TDateTime PreciseRiseTransitSet(TDateTime date, Extended phi, Extended L, int body, int event,
+                                TAstroCache* cache);
 TAstroPosition SunPosition(TDateTime date, TAstroCache* cache);
 TAstroPosition MoonPosition(TDateTime date, TAstroCache* cache);
 void TopocentricCorrection(TAstroPosition& P, TDateTime date, Extended phi, Extended L, Extended H,

@@ -246,7 +246,8 @@ uint8_t MoonPhaseOf(TDateTime date, AstroCalc::detail::TAstroCache* cache) {
 
 uint8_t GetMoonPhase(TDateTime date) { return MoonPhaseOf(date, nullptr); }
 
-void CalcDayData(TDateTime date, TBundesland state, bool calcHolidays, bool calcAstroData, TDayData& data) {
+void CalcDayData(TDateTime date, TBundesland state, bool calcHolidays, bool calcAstroData, TDayData& data,
+                 bool preciseAstro) {
     data.DayOfYear = CompUtils::GetDayOfYear(date);
     data.WeekOfYear = CompUtils::GetWeekOfYear(date);
     if (calcHolidays) {
@@ -265,13 +266,14 @@ void CalcDayData(TDateTime date, TBundesland state, bool calcHolidays, bool calc
     data.MoonDistance = detail::MoonPosition(date, &cache).Distance;
     data.MoonPhase = MoonPhaseOf(date, &cache);
     const TDateTime Z = CompUtils::IsSummerTime(date) ? 2.0 / 24.0 : 1.0 / 24.0;
-    data.MoonRise = Z + detail::RiseTransitSet(date, phi, L, 0, 0, &cache);
-    data.MoonSet = Z + detail::RiseTransitSet(date, phi, L, 0, 1, &cache);
-    data.MoonTransit = Z + detail::RiseTransitSet(date, phi, L, 0, 2, &cache);
+    auto event = preciseAstro ? detail::PreciseRiseTransitSet : detail::RiseTransitSet;
+    data.MoonRise = Z + event(date, phi, L, 0, 0, &cache);
+    data.MoonSet = Z + event(date, phi, L, 0, 1, &cache);
+    data.MoonTransit = Z + event(date, phi, L, 0, 2, &cache);
     data.SunDistance = detail::SunPosition(date, &cache).Distance / AstronomicalUnitKm * AstronomicalUnitKm;
-    data.SunRise = Z + detail::RiseTransitSet(date, phi, L, 1, 0, &cache);
-    data.SunSet = Z + detail::RiseTransitSet(date, phi, L, 1, 1, &cache);
-    data.SunTransit = Z + detail::RiseTransitSet(date, phi, L, 1, 2, &cache);
+    data.SunRise = Z + event(date, phi, L, 1, 0, &cache);
+    data.SunSet = Z + event(date, phi, L, 1, 1, &cache);
+    data.SunTransit = Z + event(date, phi, L, 1, 2, &cache);
 }
 
 }  // namespace ZelCal

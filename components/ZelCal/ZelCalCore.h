@@ -114,7 +114,9 @@ struct TDayData {
 // for years after 3000 or a non-finite date, AstroCalc::E_NoRiseSet.
 // This is the work of the calendar's UpdateCalendar up to (not including) the
 // month layout; the control calls it with its Date, Bundesland and options.
+// With preciseAstro the six times come from AstroCalc::PreciseRiseTransitSet
+// instead (distances and phase stay the same).
 void CalcDayData(TDateTime date, TBundesland state, bool calcHolidays, bool calcAstroData,
-                 TDayData& data);
+                 TDayData& data, bool preciseAstro = false);
 
 }  // namespace ZelCal

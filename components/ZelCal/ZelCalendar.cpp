@@ -49,11 +49,16 @@ void TCalendarColors::Assign(rtl::TPersistent* source) {
     weekend_ = src->weekend_;
 }
 
+bool TCalendarColors::SameColors(const TCalendarColors& o) const {
+    return headers_ == o.headers_ && holiday_ == o.holiday_ && marked_ == o.marked_ && selected_ == o.selected_ &&
+           standard_ == o.standard_ && today_ == o.today_ && weekend_ == o.weekend_;
+}
+
 // ---- TZelCalendar -----------------------------------------------------------------
 
 TZelCalendar::TZelCalendar(rtl::TComponent* owner) : TCustomGrid(owner) {
-    backgroundColors_ = new TCalendarColors;
-    textColors_ = new TCalendarColors;
+    backgroundColors_ = std::make_unique<TCalendarColors>();
+    textColors_ = std::make_unique<TCalendarColors>();
 
     SetColCount(7);
     SetRowCount(7);
@@ -85,22 +90,20 @@ TZelCalendar::TZelCalendar(rtl::TComponent* owner) : TCustomGrid(owner) {
     UpdateCalendar();
 }
 
-TZelCalendar::~TZelCalendar() {
-    delete backgroundColors_;
-    backgroundColors_ = nullptr;
-    delete textColors_;
-    textColors_ = nullptr;
-}
+TZelCalendar::~TZelCalendar() = default;
 
 // ---- Properties ---------------------------------------------------------------------
 
+// Compare, copy, one repaint.
 void TZelCalendar::SetBackgroundColors(TCalendarColors* value) {
-    if (value && value != backgroundColors_) backgroundColors_->Assign(value);
+    if (!value || value == backgroundColors_.get() || value->SameColors(*backgroundColors_)) return;
+    backgroundColors_->Assign(value);
     Invalidate();
 }
 
 void TZelCalendar::SetTextColors(TCalendarColors* value) {
-    if (value && value != textColors_) textColors_->Assign(value);
+    if (!value || value == textColors_.get() || value->SameColors(*textColors_)) return;
+    textColors_->Assign(value);
     Invalidate();
 }
 
@@ -129,6 +132,14 @@ void TZelCalendar::SetCalendarOptions(TCalendarOptions value) {
     options_ = value;
     UpdateCalendar();
     Invalidate();
+}
+
+void TZelCalendar::SetPreciseAstroData(bool value) {
+    if (value == preciseAstroData_) return;
+    BeforeChange();
+    preciseAstroData_ = value;
+    UpdateCalendar();
+    Change();
 }
 
 int TZelCalendar::Day() const {
@@ -294,7 +305,7 @@ void TZelCalendar::UpdateCalendar() {
     };
     try {
         CalcDayData(date_, bundesland_, options_.Contains(TCalendarOption::coCalcHolidays),
-                    options_.Contains(TCalendarOption::coCalcAstroData), data_);
+                    options_.Contains(TCalendarOption::coCalcAstroData), data_, preciseAstroData_);
     } catch (...) {
         layout();
         Invalidate();
@@ -307,9 +318,14 @@ void TZelCalendar::UpdateCalendar() {
 std::string TZelCalendar::CellText(int col, int row) const {
     if (col < 0 || col > 6 || row < 0 || row > 6) return {};
     if (row == 0) return rtl::FormatSettings().ShortDayNames[(startOfWeek_ + col) % 7];
+    const int n = DayAt(col, row);
+    return n == 0 ? std::string() : std::to_string(n);
+}
+
+int TZelCalendar::DayAt(int col, int row) const {
+    if (col < 0 || col > 6 || row < 1 || row > 6) return 0;
     const int n = col + monthOffset_ + 7 * (row - 1);
-    if (n >= 1 && n <= DaysInMonth()) return std::to_string(n);
-    return {};
+    return n >= 1 && n <= DaysInMonth() ? n : 0;
 }
 
 // ---- Notifications -------------------------------------------------------------------
@@ -340,14 +356,8 @@ bool TZelCalendar::SelectCell(int col, int row) {
 
 void TZelCalendar::Click() {
     TCustomGrid::Click();
-    const std::string text = CellText(Col(), Row());
-    if (text.empty()) return;
-    int day = 0;
-    try {
-        day = rtl::StrToInt(text);
-    } catch (const rtl::EConvertError&) {
-        return;
-    }
+    const int day = DayAt(Col(), Row());
+    if (day == 0) return;
     SetDay(day);
 }
 
@@ -437,16 +447,9 @@ void TZelCalendar::DrawCell(int col, int row, const TRect& rect, TGridDrawState 
     c->Font()->SetStyle({});
 
     if (drawStyle_ != TCalendarDrawStyle::cdsMonoGrid) {
-        int n = 0;
+        const int n = DayAt(col, row);
         TDateTime cellDate = 0.0;
-        if (row >= 1 && !s.empty()) {
-            try {
-                n = rtl::StrToInt(s);
-            } catch (const rtl::EConvertError&) {
-                n = 0;
-            }
-            if (n >= 1 && !rtl::TryEncodeDate(Year(), Month(), n, cellDate)) cellDate = 0.0;
-        }
+        if (n >= 1 && !rtl::TryEncodeDate(Year(), Month(), n, cellDate)) cellDate = 0.0;
         const TFontStyles bold{TFontStyle::fsBold};
         c->Brush()->SetColor(backgroundColors_->Standard());
         c->Font()->SetColor(textColors_->Standard());

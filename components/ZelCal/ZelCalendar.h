@@ -5,6 +5,7 @@
 // its day and week of year, holiday, zodiac sign and sun and moon data.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include "rtl/Classes.h"
 #include "rtl/Types.h"
@@ -35,6 +36,8 @@ public:
     void SetWeekend(TColor c) { weekend_ = c; }
     // Copies the seven colours of another TCalendarColors.
     void Assign(rtl::TPersistent* source) override;
+    // The same seven colours.
+    bool SameColors(const TCalendarColors& other) const;
 
 private:
     TColor headers_ = gfx::clBlack;
@@ -63,7 +66,7 @@ public:
     ~TZelCalendar() override;
 
     // ---- Published properties -------------------------------------------------
-    TCalendarColors* BackgroundColors() { return backgroundColors_; }
+    TCalendarColors* BackgroundColors() { return backgroundColors_.get(); }
     void SetBackgroundColors(TCalendarColors* value);  // copies the colours, repaints
     TBundesland Bundesland() const { return bundesland_; }
     void SetBundesland(TBundesland value);
@@ -77,7 +80,12 @@ public:
     void SetMonth(int value);
     TDayOfWeek StartOfWeek() const { return startOfWeek_; }
     void SetStartOfWeek(TDayOfWeek value);  // values outside 0..6 are ignored
-    TCalendarColors* TextColors() { return textColors_; }
+    // Sun and moon times from the precise routines (AstroCalc::PreciseRiseTransitSet)
+    // instead of the classic ones; off by default. When different: before-change
+    // notification, store, UpdateCalendar, change notification.
+    bool PreciseAstroData() const { return preciseAstroData_; }
+    void SetPreciseAstroData(bool value);
+    TCalendarColors* TextColors() { return textColors_.get(); }
     void SetTextColors(TCalendarColors* value);
     int Year() const;
     void SetYear(int value);
@@ -118,6 +126,9 @@ public:
     virtual void UpdateCalendar();
     // Text of a cell: weekday name in row 0, day number or "" in rows 1..6.
     std::string CellText(int col, int row) const;
+    // The day of the shown month in cell (col, row), or 0 for a header cell, a
+    // cell before the first or after the last day, and a cell outside the grid.
+    int DayAt(int col, int row) const;
     // The month offset of the shown month (day d sits at column (d - O) mod 7,
     // row (d - O) div 7 + 1).
     int MonthOffset() const { return monthOffset_; }
@@ -142,8 +153,8 @@ private:
     // Holiday code of day n of the shown month, kept per month and state for painting.
     int16_t paintHoliday(int n, rtl::TDateTime cellDate);
 
-    TCalendarColors* backgroundColors_ = nullptr;
-    TCalendarColors* textColors_ = nullptr;
+    std::unique_ptr<TCalendarColors> backgroundColors_;
+    std::unique_ptr<TCalendarColors> textColors_;
     TBundesland bundesland_ = TBundesland::Nordrhein_Westfalen;
     TCalendarOptions options_;
     TCalendarDrawStyle drawStyle_ = TCalendarDrawStyle::cdsColorGrid;
@@ -153,6 +164,7 @@ private:
     std::array<bool, 31> marks_{};
     int monthOffset_ = 0;
     bool updating_ = false;
+    bool preciseAstroData_ = false;
     long holidayCacheKey_ = -1;
     std::array<int16_t, 32> holidayCache_{};
 };

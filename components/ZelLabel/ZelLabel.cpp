@@ -171,13 +171,22 @@ void TZelLabel::SetLayout(TTextLayout value) {
     Invalidate();
 }
 
-void TZelLabel::SetLinkActive(bool value) { FLinkActive = value; }
+// The hover look depends on it: one repaint.
+void TZelLabel::SetLinkActive(bool value) {
+    if (FLinkActive == value) return;
+    FLinkActive = value;
+    Invalidate();
+}
 
 void TZelLabel::SetLinkedAdress(const std::string& value) {
     FLinkedAdress = rtl::CharLength(value) > 255 ? rtl::CharLeft(value, 255) : value;
 }
 
-void TZelLabel::SetLinkType(TLinkType value) { FLinkType = value; }
+// Nothing drawn depends on it: no repaint.
+void TZelLabel::SetLinkType(TLinkType value) {
+    if (FLinkType == value) return;
+    FLinkType = value;
+}
 
 void TZelLabel::SetShadowColor(TColor value) {
     if (FShadowColor == value) return;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -69,6 +71,26 @@ std::vector<std::string> QtNameFilters(const std::string& filter) {
     return out;
 }
 
+namespace {
+// Confirming a name with wildcards ("*.ini") lists the files that match it and
+// keeps the dialog open, as the classic dialog does; it never returns the pattern
+// as the chosen file.
+class PatternFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override {
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* model = findChild<QFileSystemModel*>();
+        const QString text = name ? name->text().trimmed() : QString();
+        if (model && (text.contains(u'*') || text.contains(u'?'))) {
+            model->setNameFilters(text.split(u' ', Qt::SkipEmptyParts));
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+}  // namespace
+
 TOpenDialog::TOpenDialog(TComponent* owner) : TComponent(owner) {}
 
 void TOpenDialog::SetExecuteHook(ExecuteHook hook) { executeHook() = std::move(hook); }
@@ -112,7 +134,7 @@ bool TOpenDialog::Execute() {
         }
         return ok;
     }
-    QFileDialog dlg(QApplication::activeWindow());
+    PatternFileDialog dlg(QApplication::activeWindow());
     SetUp(dlg);
     QStringList filters = dlg.nameFilters();
     if (dlg.exec() != QDialog::Accepted) return false;

@@ -192,9 +192,8 @@ class PopupWatch : public QObject {
 public:
     bool eventFilter(QObject* obj, QEvent* e) override {
         if (e->type() == QEvent::Show && obj->isWidgetType() &&
-            static_cast<QWidget*>(obj)->windowType() == Qt::Popup && g_capture) {
-            QtControlAccess::Clicked(g_capture) = false;
-            g_capture = nullptr;
+            static_cast<QWidget*>(obj)->windowType() == Qt::Popup && (g_capture || g_pending)) {
+            QtBridge::CancelMode();
         }
         return false;
     }

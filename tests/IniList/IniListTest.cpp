@@ -12,6 +12,7 @@
 
 #include "IniList/IniList.h"
 #include "rtl/Classes.h"
+#include "support/TempDir.h"
 
 using IniList::TIniList;
 using Lines = std::vector<std::string>;
@@ -47,32 +48,11 @@ struct EventLog {
     }
 };
 
-// A temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "inilist-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        char* d = mkdtemp(buf.data());
-        if (d == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = d;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-        for (auto& e : std::filesystem::recursive_directory_iterator(path_, ec))
-            std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        std::string p = path_ + "/" + name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
-    const std::string& path() const { return path_; }
-private:
-    std::string path_;
+// The shared temporary folder, under the names this file uses.
+struct TempDir : qw_test_support::TempDir {
+    TempDir() : qw_test_support::TempDir("inilist") {}
+    std::string write(const std::string& name, const std::string& bytes) const { return Write(name, bytes); }
+    const std::string& path() const { return Path(); }
 };
 
 // ---- Events ------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "ZelCal/ZelCalendar.h"
 #include "common/CompUtils.h"
 #include "rtl/SysUtils.h"
+#include "support/Pictures.h"
 #include "vcl/Forms.h"
 
 using namespace ZelCal;
@@ -56,20 +57,8 @@ TDateTime D(int y, int m, int d) { return EncodeDate(y, m, d); }
 vcl::TColor Px(const gfx::Image& img, int x, int y) { return gfx::FromPixel(img.Pixel(x, y)); }
 vcl::TColor Rgb(vcl::TColor c) { return gfx::ColorToRGB(c); }
 
-int CountIn(const gfx::Image& img, const TRect& r, vcl::TColor color) {
-    const vcl::TColor want = Rgb(color);
-    int n = 0;
-    for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Right; ++x) n += Px(img, x, y) == want;
-    return n;
-}
-
-std::set<vcl::TColor> ColoursIn(const gfx::Image& img, const TRect& r) {
-    std::set<vcl::TColor> s;
-    for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Right; ++x) s.insert(Px(img, x, y));
-    return s;
-}
+using qw_test_support::ColoursIn;
+using qw_test_support::CountIn;
 
 TRect Inset(TRect r, int d) {
     rtl::InflateRect(r, -d, -d);
@@ -640,3 +629,54 @@ TEST_F(CalendarPaintTest, ColourSetsCopyOnAssign) {
 }
 
 }  // namespace
+
+// ---- Day lookup ------------------------------------------------------------------------
+
+TEST_F(CalendarTest, DayAtEveryKindOfCell) {
+    // December 2001, Sunday first: offset -5, so the 1st is column 6 of row 1 and the
+    // 31st column 1 of row 6.
+    Select(D(2001, 12, 10));
+    ASSERT_EQ(cal->MonthOffset(), -5);
+    struct Case { int col, row, day; };
+    const Case cases[] = {
+        {6, 1, 1},  {0, 2, 2},  {DecCol(10), DecRow(10), 10}, {0, 6, 30}, {1, 6, 31},
+        {5, 1, 0},  {2, 6, 0},  {0, 0, 0},  {6, 0, 0},  {-1, 1, 0}, {7, 1, 0}, {0, 7, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cell " << c.col << "," << c.row);
+        EXPECT_EQ(cal->DayAt(c.col, c.row), c.day);
+        // The cell text says the same.
+        if (c.row >= 1) {
+            EXPECT_EQ(cal->CellText(c.col, c.row), c.day ? std::to_string(c.day) : "");
+        }
+    }
+    // February 2024 (a leap year) ends on the 29th.
+    Select(D(2024, 2, 1));
+    const int off = cal->MonthOffset();
+    EXPECT_EQ(cal->DayAt((29 - off) % 7, (29 - off) / 7 + 1), 29);
+    EXPECT_EQ(cal->DayAt((30 - off) % 7, (30 - off) / 7 + 1), 0);
+}
+
+// ---- Colour sets --------------------------------------------------------------------
+
+TEST_F(CalendarTest, ColourSetsRepaintOnlyWhenTheyChange) {
+    Render();
+    // A mark drawn after the last paint survives as long as nothing repaints.
+    auto marked = [&] {
+        return Px(Render(), 0, 0) == Rgb(vcl::clFuchsia);
+    };
+    cal->Canvas()->SetPixel(0, 0, vcl::clFuchsia);
+    TCalendarColors same;
+    same.Assign(cal->BackgroundColors());
+    cal->SetBackgroundColors(&same);
+    cal->SetBackgroundColors(cal->BackgroundColors());
+    same.Assign(cal->TextColors());
+    cal->SetTextColors(&same);
+    EXPECT_TRUE(marked());
+    // One colour different: copied and repainted.
+    same.SetWeekend(vcl::clLime);
+    cal->SetTextColors(&same);
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(cal->TextColors()->Weekend(), vcl::clLime);
+    EXPECT_NE(cal->TextColors(), &same);
+}

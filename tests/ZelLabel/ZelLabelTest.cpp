@@ -54,13 +54,6 @@ Box InkBox(const gfx::Image& img, vcl::TColor color) {
     return b;
 }
 
-int CountColor(const gfx::Image& img, vcl::TColor color) {
-    const uint32_t px = gfx::ToPixel(color);
-    int n = 0;
-    for (int y = 0; y < img.Height(); ++y)
-        for (int x = 0; x < img.Width(); ++x) n += img.Pixel(x, y) == px;
-    return n;
-}
 
 class LabelTest : public ::testing::Test {
 protected:
@@ -135,8 +128,8 @@ TEST_F(LabelTest, TransparentSwitchesTheOpaqueStyle) {
     l->SetTransparent(true);
     EXPECT_FALSE(l->ControlStyle().Contains(vcl::TControlStyleItem::csOpaque));
     gfx::Image img = l->Snapshot();
-    EXPECT_EQ(CountColor(img, kBack), 0);  // no background fill
-    EXPECT_GT(CountColor(img, kText), 0);
+    EXPECT_EQ(qw_test_support::CountPixels(img, kBack), 0);  // no background fill
+    EXPECT_GT(qw_test_support::CountPixels(img, kText), 0);
     l->SetTransparent(false);
     EXPECT_TRUE(l->ControlStyle().Contains(vcl::TControlStyleItem::csOpaque));
     EXPECT_EQ(l->Snapshot().Pixel(0, 0), gfx::ToPixel(kBack));
@@ -261,9 +254,9 @@ TEST_F(LabelTest, DisabledLabelIsEngravedWithoutHighlightOrShadow) {
     l->SetShowShadow(true);
     l->SetEnabled(false);
     gfx::Image img = l->Snapshot();
-    EXPECT_EQ(CountColor(img, kHigh), 0);
-    EXPECT_EQ(CountColor(img, kShadow), 0);
-    EXPECT_EQ(CountColor(img, kText), 0);
+    EXPECT_EQ(qw_test_support::CountPixels(img, kHigh), 0);
+    EXPECT_EQ(qw_test_support::CountPixels(img, kShadow), 0);
+    EXPECT_EQ(qw_test_support::CountPixels(img, kText), 0);
     // The text rectangle still sits at (1, 1): gray there, white light copy at (2, 2) below it.
     const Box dark = InkBox(img, vcl::clBtnShadow);
     EXPECT_EQ(dark.Left, ref.Left + 1);
@@ -372,15 +365,7 @@ TEST_F(LabelTest, WordWrapBreaksAtTheCurrentWidth) {
 
 // ---- bevel and frame pixels -------------------------------------------------------
 
-void ExpectMap(const gfx::Image& img, const std::vector<std::string>& map,
-               const std::map<char, vcl::TColor>& colors) {
-    ASSERT_EQ(img.Height(), static_cast<int>(map.size()));
-    for (int y = 0; y < img.Height(); ++y) {
-        ASSERT_EQ(img.Width(), static_cast<int>(map[y].size()));
-        for (int x = 0; x < img.Width(); ++x)
-            EXPECT_EQ(img.Pixel(x, y), gfx::ToPixel(colors.at(map[y][x]))) << "at " << x << "," << y;
-    }
-}
+using qw_test_support::MatchesPicture;
 
 TEST_F(LabelTest, LoweredBevelOfWidthTwo) {
     TZelLabel* l = NewLabel("", 8, 6);
@@ -390,14 +375,14 @@ TEST_F(LabelTest, LoweredBevelOfWidthTwo) {
     // Gray 128 lightened by 50 % is 192, darkened by 40 % is 77.
     const std::map<char, vcl::TColor> c{{'D', gfx::RGB(77, 77, 77)}, {'L', gfx::RGB(192, 192, 192)},
                                         {'.', vcl::clGray}};
-    ExpectMap(l->Snapshot(),
+    EXPECT_TRUE(MatchesPicture(l->Snapshot(),
               {"DDDDDDDD",
                "DDDDDDDL",
                "DD....LL",
                "DD....LL",
                "DLLLLLLL",
                "LLLLLLLL"},
-              c);
+              c));
 }
 
 TEST_F(LabelTest, RaisedBevelInsideTheFrame) {
@@ -407,7 +392,7 @@ TEST_F(LabelTest, RaisedBevelInsideTheFrame) {
     l->SetBevelStyle(TPanelBevel::bvRaised);
     const std::map<char, vcl::TColor> c{{'D', gfx::RGB(77, 77, 77)}, {'L', gfx::RGB(192, 192, 192)},
                                         {'.', vcl::clGray}, {'F', vcl::clWindowFrame}};
-    ExpectMap(l->Snapshot(),
+    EXPECT_TRUE(MatchesPicture(l->Snapshot(),
               {"FFFFFFFFFF",
                "FLLLLLLLLF",
                "FL......DF",
@@ -416,7 +401,7 @@ TEST_F(LabelTest, RaisedBevelInsideTheFrame) {
                "FL......DF",
                "FDDDDDDDDF",
                "FFFFFFFFFF"},
-              c);
+              c));
 }
 
 // ---- accelerator characters -------------------------------------------------------
@@ -622,12 +607,12 @@ TEST_F(LinkTest, HoverShowsTheLinkCursorLighterAndUnderlined) {
     const gfx::Image hover = link->Snapshot();
     // Lime lightened by 65 % spills into red and blue.
     const vcl::TColor light = ColorUtils::ChangeBrightness(kText, 65);
-    EXPECT_EQ(CountColor(hover, kText), 0);
-    EXPECT_GT(CountColor(hover, light), CountColor(idle, kText));  // plus the underline
+    EXPECT_EQ(qw_test_support::CountPixels(hover, kText), 0);
+    EXPECT_GT(qw_test_support::CountPixels(hover, light), qw_test_support::CountPixels(idle, kText));  // plus the underline
     ui::Leave(*link);
     EXPECT_FALSE(link->MouseInside());
     EXPECT_EQ(link->Cursor(), vcl::crCross);
-    EXPECT_EQ(CountColor(link->Snapshot(), kText), CountColor(idle, kText));
+    EXPECT_EQ(qw_test_support::CountPixels(link->Snapshot(), kText), qw_test_support::CountPixels(idle, kText));
     EXPECT_EQ(events, "enter exit ");
 }
 
@@ -638,7 +623,7 @@ TEST_F(LinkTest, HoverEffectsCanBeSwitchedOff) {
     ui::Enter(*link);
     EXPECT_TRUE(link->MouseInside());
     EXPECT_TRUE(SameInk(idle, link->Snapshot(), kText));
-    EXPECT_EQ(CountColor(link->Snapshot(), kText), CountColor(idle, kText));
+    EXPECT_EQ(qw_test_support::CountPixels(link->Snapshot(), kText), qw_test_support::CountPixels(idle, kText));
 }
 
 TEST_F(LinkTest, NoHoverWithoutAnActiveLink) {
@@ -656,7 +641,7 @@ TEST_F(LinkTest, SwitchingTheLinkOffWhileInsideKeepsTheHoverState) {
     EXPECT_TRUE(link->MouseInside());
     EXPECT_EQ(link->Cursor(), -30);
     // Painting shows no hover effect any more.
-    EXPECT_GT(CountColor(link->Snapshot(), kText), 0);
+    EXPECT_GT(qw_test_support::CountPixels(link->Snapshot(), kText), 0);
     ui::Leave(*link);
     EXPECT_TRUE(link->MouseInside());  // the leave is not handled while the link is off
 }
@@ -727,3 +712,19 @@ TEST(LabelAddress, LinkedAdressKeepsAtMost255Characters) {
 }
 
 }  // namespace
+
+TEST_F(LinkTest, SwitchingTheLinkOffRepaintsAtOnce) {
+    const gfx::Image idle = link->Snapshot();
+    ui::Enter(*link);
+    const vcl::TColor light = ColorUtils::ChangeBrightness(kText, 65);
+    EXPECT_GT(qw_test_support::CountPixels(link->Snapshot(), light), 0);  // the hover look is shown
+    link->SetLinkActive(false);
+    const gfx::Image off = link->Snapshot();
+    EXPECT_EQ(qw_test_support::CountPixels(off, light), 0);
+    EXPECT_TRUE(SameInk(idle, off, kText));
+    // Setting the same value again is no change at all: what is drawn stays.
+    link->Canvas()->SetPixel(0, 0, vcl::clFuchsia);
+    link->SetLinkActive(false);
+    link->SetLinkType(TLinkType::ltWWW);
+    EXPECT_EQ(qw_test_support::PixelAt(link->Snapshot(), 0, 0), vcl::clFuchsia);
+}

@@ -11,6 +11,7 @@
 #include "ZelLabel/ZelLabel.h"
 #include "app/DemoMain.h"
 #include "rtl/SysUtils.h"
+#include "support/TempDir.h"
 #include "support/TestSupport.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -24,16 +25,12 @@ namespace {
 // written, in <root>/Liesmich.txt. The program path is overridden while it lives.
 class ProgramFolder {
 public:
-    ProgramFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "qw-demo-XXXXXX").string();
-        root_ = mkdtemp(tmpl.data());
+    ProgramFolder() : dir_("qw-demo"), root_(dir_.Path()) {
         fs::create_directories(root_ / "bin");
         rtl::SetProgramFileNameOverride((root_ / "bin" / "demo").string());
     }
     ~ProgramFolder() {
         rtl::SetProgramFileNameOverride("");
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     void WriteReadme(const std::string& bytes) const {
         std::ofstream f(root_ / "Liesmich.txt", std::ios::binary);
@@ -42,6 +39,7 @@ public:
     const fs::path& Root() const { return root_; }
 
 private:
+    qw_test_support::TempDir dir_;
     fs::path root_;
 };
 

@@ -17,6 +17,7 @@
 #include "IniList/IniList.h"
 #include "app/DemoMain.h"
 #include "rtl/SysUtils.h"
+#include "support/TempDir.h"
 #include "support/TestSupport.h"
 #include "vcl/Buttons.h"
 #include "vcl/Dialogs.h"
@@ -45,9 +46,8 @@ class IniListPage : public ::testing::Test {
 protected:
     void SetUp() override {
         rtl::SetProgramFileNameOverride("/demo");  // no read-me
-        std::string tmpl = (fs::temp_directory_path() / "qw-inipage-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        temp = std::make_unique<qw_test_support::TempDir>("qw-inipage");
+        dir = temp->Path();
         form = std::make_unique<TMainForm>(nullptr);
         form->Show();
         form->TN->SetPageIndex(TMainForm::pgIniList);
@@ -57,8 +57,7 @@ protected:
         vcl::TOpenDialog::SetExecuteHook(nullptr);
         form.reset();
         rtl::SetProgramFileNameOverride("");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        temp.reset();
     }
 
     std::string WriteFile(const std::string& name, const std::string& bytes) const {
@@ -118,6 +117,7 @@ protected:
                form->CBOnValueChange->Checked();
     }
 
+    std::unique_ptr<qw_test_support::TempDir> temp;
     fs::path dir;
     std::unique_ptr<TMainForm> form;
     std::string seenFileName, seenFilter, seenTitle;

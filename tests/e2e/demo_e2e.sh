@@ -50,6 +50,10 @@ case_ini_open_dialog() {
   e2e_wait_match dialog.buttons '(^|\|)&?Öffnen(\||$)'
   e2e_wait_match dialog.buttons '(^|\|)&?Abbrechen(\||$)'
   e2e_shot ini-dialog
+  # Enter on the pattern filters the list and keeps the dialog open.
+  e2e_key Return
+  e2e_expect dialog.title "IniFile.LoadFromFile"
+  e2e_expect LblIniFilename.text "LblIniFilename"
   # The name field has the focus: the typed path replaces the pattern.
   e2e_key ctrl+a
   e2e_type "$E2E_OUT/Beispiel.ini"

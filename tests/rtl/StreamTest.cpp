@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "rtl/Classes.h"
+#include "support/TempDir.h"
 
 using namespace rtl;
 
@@ -36,13 +37,8 @@ TEST(StreamTest, MemoryStream) {
 
 class FileStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NE(mkdtemp(dir_), nullptr); }
-    void TearDown() override {
-        std::remove(file().c_str());
-        rmdir(dir_);
-    }
-    std::string file() const { return std::string(dir_) + "/data.bin"; }
-    char dir_[32] = "/tmp/rtl_fs_XXXXXX";
+    std::string file() const { return dir_.File("data.bin"); }
+    qw_test_support::TempDir dir_{"rtl_fs"};
 };
 
 TEST_F(FileStreamTest, CreateWriteReopenRead) {
@@ -68,7 +64,7 @@ TEST_F(FileStreamTest, CreateWriteReopenRead) {
 }
 
 TEST_F(FileStreamTest, OpenErrors) {
-    const std::string missing = std::string(dir_) + "/missing.txt";
+    const std::string missing = dir_.Path() + "/missing.txt";
     try {
         TFileStream f(missing, TFileMode::fmOpenRead);
         ADD_FAILURE();
@@ -76,15 +72,15 @@ TEST_F(FileStreamTest, OpenErrors) {
         EXPECT_EQ(e.Message(), "Datei '" + missing + "' kann nicht geöffnet werden");
     }
     try {
-        TFileStream f(dir_, TFileMode::fmOpenRead);  // a folder is no file
+        TFileStream f(dir_.Path(), TFileMode::fmOpenRead);  // a folder is no file
         ADD_FAILURE();
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message(), "Datei '" + std::string(dir_) + "' kann nicht geöffnet werden");
+        EXPECT_EQ(e.Message(), "Datei '" + dir_.Path() + "' kann nicht geöffnet werden");
     }
-    EXPECT_THROW(TFileStream(std::string(dir_) + "/no/such/dir/x", TFileMode::fmCreate), EFCreateError);
+    EXPECT_THROW(TFileStream(dir_.Path() + "/no/such/dir/x", TFileMode::fmCreate), EFCreateError);
     EXPECT_THROW(TFileStream(missing, TFileMode::fmOpenReadWrite), EFOpenError);
     // A named pipe without a writer would block a plain open: it is refused at once.
-    const std::string fifo = std::string(dir_) + "/pipe";
+    const std::string fifo = dir_.Path() + "/pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_THROW(TFileStream(fifo, TFileMode::fmOpenRead), EFOpenError);
     std::remove(fifo.c_str());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rtl/Classes.h"
+#include "support/TempDir.h"
 
 using namespace rtl;
 
@@ -162,9 +163,8 @@ TEST(StringListTest, LoadKeepsOldLinesOnError) {
 }
 
 TEST(StringListTest, FileRoundTripAndAssign) {
-    char dir[] = "/tmp/rtl_sl_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string file = std::string(dir) + "/t.ini";
+    const qw_test_support::TempDir dir("rtl_sl");
+    const std::string file = dir.File("t.ini");
     TStringList a;
     a.SetText("[Sektion]\nSchlüssel=Wert\n\nEnde");
     a.SaveToFile(file);
@@ -179,8 +179,6 @@ TEST(StringListTest, FileRoundTripAndAssign) {
     TPersistent other;
     EXPECT_THROW(c.Assign(&other), EConvertError);
     EXPECT_EQ(c.Lines(), a.Lines());
-    std::remove(file.c_str());
-    rmdir(dir);
 }
 
 }  // namespace

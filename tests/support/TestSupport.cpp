@@ -64,28 +64,6 @@ vcl::TColor PixelAt(const gfx::Image& img, int x, int y) {
 
 int AlphaAt(const gfx::Image& img, int x, int y) { return img.Contains(x, y) ? static_cast<int>(img.Pixel(x, y) >> 24) : 0; }
 
-rtl::TRect InkBounds(const gfx::Image& img, vcl::TColor color) {
-    int l = img.Width(), t = img.Height(), r = -1, b = -1;
-    for (int y = 0; y < img.Height(); ++y)
-        for (int x = 0; x < img.Width(); ++x)
-            if (PixelAt(img, x, y) == color) {
-                l = std::min(l, x);
-                t = std::min(t, y);
-                r = std::max(r, x);
-                b = std::max(b, y);
-            }
-    if (r < 0) return {};
-    return rtl::Rect(l, t, r + 1, b + 1);
-}
-
-int CountPixels(const gfx::Image& img, vcl::TColor color) {
-    int n = 0;
-    for (int y = 0; y < img.Height(); ++y)
-        for (int x = 0; x < img.Width(); ++x)
-            if (PixelAt(img, x, y) == color) ++n;
-    return n;
-}
-
 void Press(vcl::TControl& c, int x, int y, vcl::TMouseButton button, Qt::KeyboardModifiers mods) {
     Qt::MouseButton b = qtButton(button);
     sendMouse(c, QEvent::MouseButtonPress, x, y, b, b, mods);

@@ -5,6 +5,7 @@
 #include <Qt>
 #include <memory>
 #include <string>
+#include "Pictures.h"  // pixel pictures, colour counts, ink bounds
 #include "gfx/Raster.h"
 #include "vcl/Controls.h"
 #include "vcl/Services.h"
@@ -23,9 +24,6 @@ gfx::Image RenderControl(vcl::TControl& control);
 vcl::TColor PixelAt(const gfx::Image& img, int x, int y);
 // Alpha of the pixel (0 transparent, 255 opaque).
 int AlphaAt(const gfx::Image& img, int x, int y);
-// Bounding box of the pixels of `color` (empty rect when there are none).
-rtl::TRect InkBounds(const gfx::Image& img, vcl::TColor color);
-int CountPixels(const gfx::Image& img, vcl::TColor color);
 
 // Mouse input sent to the control's widget through the application (event filters
 // included). Coordinates are the control's client coordinates.

@@ -6,11 +6,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -207,6 +210,36 @@ TEST_F(FocusAndPopup, TheOpenDialogShowsTheStoredFiltersAndTheFileName) {
     bare.SetUp(b);
     EXPECT_EQ(b.nameFilters(), QStringList{"*.txt"});
     EXPECT_EQ(b.findChild<QLineEdit*>("fileNameEdit")->text(), "*.txt");
+}
+
+TEST_F(FocusAndPopup, ConfirmingAPatternInTheOpenDialogFiltersAndKeepsItOpen) {
+    const QString dir = QDir::temp().filePath(QStringLiteral("qw_open_dialog_test"));
+    QDir(dir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString file = dir + QStringLiteral("/a.txt");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    TOpenDialog dlg(nullptr);
+    dlg.SetInitialDir(dir.toStdString());
+    dlg.SetFileName("*.ini");
+    dlg.SetFilter("Alle Dateien (*.*)|*.*");
+    bool stayedOpen = false;
+    QTimer::singleShot(50, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        name->setText("*.txt");
+        QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+        stayedOpen = d->isVisible();
+        name->setText(file);
+        QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+    });
+    EXPECT_TRUE(dlg.Execute());
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(dlg.FileName(), file.toStdString());
+    QDir(dir).removeRecursively();
 }
 
 TEST_F(FocusAndPopup, QtsOwnTextsAreGerman) {

@@ -1,6 +1,7 @@
 // How exact are the calendar's astronomy figures? Compares the sun and moon
 // rise, transit and set times, both distances and the season starts with
-// libnova for the 16 state positions over 1950..2050.
+// libnova for the 16 state positions over 1950..2050, for the calendar's
+// routines and for the precise ones ("P").
 //
 // Usage: astro_accuracy [step-in-days]   (default 1: every day)
 // All times are compared in Universal Time (no zone offset). libnova keeps
@@ -36,13 +37,15 @@ struct TSeries {
 
 enum {
     SunRise, SunTransit, SunSet, MoonRise, MoonTransit, MoonSet, SunDist, MoonDist, Seasons,
-    RefSunRise, RefSunTransit, RefSunSet, RefMoonRise, RefMoonTransit, RefMoonSet, SeriesCount
+    RefSunRise, RefSunTransit, RefSunSet, RefMoonRise, RefMoonTransit, RefMoonSet, SeasonsUT,
+    PreSunRise, PreSunTransit, PreSunSet, PreMoonRise, PreMoonTransit, PreMoonSet, PreSeasons, SeriesCount
 };
 
 struct TResult {
     std::vector<double> Diff[SeriesCount];
     long MoonNoRise = 0, MoonNoSet = 0, StateDays = 0, Circumpolar = 0, RefMissed = 0;
-    std::vector<double> NoEventGap;  // |Part - nearest libnova event| on days without one, seconds
+    std::vector<double> NoEventGap;  // |calendar - nearest libnova event| on days without one, seconds
+    std::vector<double> PreNoEventGap;  // the same for the precise routines, against the reference
 };
 
 // Nearest of the candidate instants (Julian Days) to t; returns the gap in seconds.
@@ -53,26 +56,50 @@ double Nearest(double t, const std::vector<double>& c, double& best) {
     return gap * 86400;
 }
 
-// The Sun's apparent place of date from libnova: its coordinates refer to the
-// equator of J2000, so precess them to the date.
-void SunOfDate(double jd, double& ra, double& dec) {
-    ln_equ_posn j2000, date;
-    ln_get_solar_equ_coords(jd, &j2000);
-    ln_get_equ_prec(&j2000, jd, &date);
-    ra = date.ra;
-    dec = date.dec;
+constexpr double kDeg = 3.14159265358979323846 / 180.0;
+
+// Julian Day in dynamical time of a Universal Time Julian Day (the Delta T of
+// the calendar unit, which follows the observed values; libnova's own
+// extrapolation is a minute off by 2020).
+double DynamicalOf(double jdUT) {
+    return jdUT + static_cast<double>(AstroCalc::DeltaT(jdUT - kJDOffset)) / 86400.0;
 }
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
+// Apparent place of date from a geocentric place on the ecliptic and equinox of
+// J2000 (what libnova's VSOP87 and ELP 2000-82 give): to the equator of J2000,
+// precession to the date (ln_get_equ_prec), then nutation.
+void PlaceOfDate(double jdTT, double lng, double lat, double& ra, double& dec) {
+    const double eps2000 = 23.4392911 * kDeg;
+    const double l = lng * kDeg, b = lat * kDeg;
+    ln_equ_posn j2000{std::atan2(std::sin(l) * std::cos(eps2000) - std::tan(b) * std::sin(eps2000), std::cos(l)) / kDeg,
+                      std::asin(std::sin(b) * std::cos(eps2000) + std::cos(b) * std::sin(eps2000) * std::sin(l)) / kDeg};
+    if (j2000.ra < 0) j2000.ra += 360.0;
+    ln_equ_posn date;
+    ln_get_equ_prec(&j2000, jdTT, &date);
+    ln_nutation n;
+    ln_get_nutation(jdTT, &n);
+    const double eps = (n.ecliptic + n.obliquity) * kDeg, a = date.ra * kDeg, d = date.dec * kDeg;
+    ra = date.ra + ((std::cos(eps) + std::sin(eps) * std::sin(a) * std::tan(d)) * n.longitude -
+                    std::cos(a) * std::tan(d) * n.obliquity);
+    dec = date.dec + std::sin(eps) * std::cos(a) * n.longitude + std::sin(a) * n.obliquity;
+}
+
+// The Sun's apparent place of date at a Universal Time instant (aberration
+// -20.4898"/R).
+void SunOfDate(double jd, double& ra, double& dec) {
+    const double tt = DynamicalOf(jd);
+    ln_helio_posn h;
+    ln_get_earth_helio_coords(tt, &h);
+    PlaceOfDate(tt, h.L + 180.0 - 20.4898 / 3600.0 / h.R, -h.B, ra, dec);
+}
 
 // The same for the Moon (geocentric); also its horizontal parallax in degrees.
 void MoonOfDate(double jd, double& ra, double& dec, double& parallax) {
-    ln_equ_posn j2000, date;
-    ln_get_lunar_equ_coords(jd, &j2000);
-    ln_get_equ_prec(&j2000, jd, &date);
-    ra = date.ra;
-    dec = date.dec;
-    parallax = std::asin(6378.14 / ln_get_lunar_earth_dist(jd)) * 180.0 / 3.14159265358979323846;
+    const double tt = DynamicalOf(jd);
+    ln_lnlat_posn e;
+    ln_get_lunar_ecl_coords(tt, &e, 0);
+    PlaceOfDate(tt, e.lng, e.lat, ra, dec);
+    parallax = std::asin(6378.14 / ln_get_lunar_earth_dist(tt)) * 180.0 / 3.14159265358979323846;
 }
 
 // Altitude (event 0/1) or hour angle (event 2) of the body minus its target:
@@ -88,14 +115,26 @@ double Condition(bool moon, double jd, const ln_lnlat_posn& obs, int event) {
     return moon ? h - (0.7275 * par - 34.0 / 60.0) : h + 0.8333;
 }
 
-// Root of SunCondition within +-2 hours of guess; NaN when not bracketed.
+// Root of Condition within +-1 hour of guess, to 0.01 s; NaN when not bracketed.
+// Regula falsi with the Illinois step: a handful of (slow) lunar positions.
 double Reference(bool moon, double guess, const ln_lnlat_posn& obs, int event) {
     double a = guess - 1.0 / 24, b = guess + 1.0 / 24;
     double fa = Condition(moon, a, obs, event), fb = Condition(moon, b, obs, event);
     if ((fa < 0) == (fb < 0)) return std::nan("");
-    for (int i = 0; i < 17; ++i) {  // 2 h / 2^17: 0.05 s
-        const double m = 0.5 * (a + b), fm = Condition(moon, m, obs, event);
-        if ((fa < 0) == (fm < 0)) { a = m; fa = fm; } else { b = m; fb = fm; }
+    int side = 0;
+    for (int i = 0; i < 60 && b - a > 0.01 / 86400; ++i) {
+        const double m = (a * fb - b * fa) / (fb - fa), fm = Condition(moon, m, obs, event);
+        if (fm == 0) return m;
+        if ((fa < 0) == (fm < 0)) {
+            a = m; fa = fm;
+            if (side == -1) fb /= 2;
+            side = -1;
+        } else {
+            b = m; fb = fm;
+            if (side == 1) fa /= 2;
+            side = 1;
+        }
+        if (std::fabs(fm) < 1e-7) return m;  // 1e-7 degree: well under 0.01 s
     }
     return 0.5 * (a + b);
 }
@@ -149,6 +188,20 @@ void RunState(int s, int step, double first, double last, TResult& out) {
         } catch (const AstroCalc::E_NoRiseSet&) {
             ++out.Circumpolar;
         }
+        // The precise routines, against the same reference. On a day without a
+        // moonrise or moonset they give the nearest one of the neighbouring day.
+        try {
+            for (int e = 0; e < 6; ++e) {
+                const int body = e >= 3 ? 0 : 1, event = e % 3 == 0 ? 0 : e % 3 == 1 ? 2 : 1;
+                const double t = AstroCalc::PreciseRiseTransitSet(d, phi, L, body, event) + kJDOffset;
+                const double ref = Reference(body == 0, t, obs, event);
+                if (!std::isfinite(ref)) { ++out.RefMissed; continue; }
+                if ((e == 3 && noRise) || (e == 5 && noSet)) out.PreNoEventGap.push_back((t - ref) * 86400);
+                else out.Diff[PreSunRise + e].push_back((t - ref) * 86400);
+            }
+        } catch (const AstroCalc::E_NoRiseSet&) {
+            ++out.Circumpolar;
+        }
         if (s == 0) {  // distances do not depend on the position
             const double noon = d + 0.5;
             out.Diff[SunDist].push_back(static_cast<double>(AstroCalc::SunDistanceAU(noon) * AstroCalc::AstronomicalUnitKm) -
@@ -190,7 +243,7 @@ void Report(const char* name, const char* unit, std::vector<double> v) {
     for (double& x : v) x = std::fabs(x);
     std::sort(v.begin(), v.end());
     auto q = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))]; };
-    std::printf("%-22s %9zu  median %9.1f  p95 %9.1f  max %9.1f  mean(signed) %+9.1f  %s\n", name, v.size(), q(0.5),
+    std::printf("%-22s %9zu  median %9.2f  p95 %9.2f  max %9.2f  mean(signed) %+9.2f  %s\n", name, v.size(), q(0.5),
                 q(0.95), v.back(), mean, unit);
 }
 
@@ -220,6 +273,7 @@ int main(int argc, char** argv) {
             };
             for (auto& v : r.Diff) put(v);
             put(r.NoEventGap);
+            put(r.PreNoEventGap);
             std::fflush(f);
             _exit(0);
         }
@@ -244,7 +298,7 @@ int main(int argc, char** argv) {
             return n == 0 || std::fread(v.data(), sizeof(double), n, f) == n;
         };
         for (auto& v : r.Diff) if (!get(v)) return 1;
-        if (!get(r.NoEventGap)) return 1;
+        if (!get(r.NoEventGap) || !get(r.PreNoEventGap)) return 1;
         std::fclose(f);
     }
 
@@ -257,12 +311,18 @@ int main(int argc, char** argv) {
         all.Circumpolar += r.Circumpolar;
         all.RefMissed += r.RefMissed;
         all.NoEventGap.insert(all.NoEventGap.end(), r.NoEventGap.begin(), r.NoEventGap.end());
+        all.PreNoEventGap.insert(all.PreNoEventGap.end(), r.PreNoEventGap.begin(), r.PreNoEventGap.end());
     }
     for (int y = 1950; y <= 2050; ++y)
         for (int season = 0; season < 4; ++season) {
             const double jd = AstroCalc::SeasonStart(y, season) + kJDOffset;
             const double target = season == 0 ? 270.0 : (season - 1) * 90.0;
-            all.Diff[Seasons].push_back((jd - NovaSeason(jd, target)) * 86400);
+            const double tt = NovaSeason(jd, target);  // dynamical time
+            const double ut = tt - static_cast<double>(AstroCalc::DeltaT(tt - kJDOffset)) / 86400.0;
+            all.Diff[Seasons].push_back((jd - tt) * 86400);
+            all.Diff[SeasonsUT].push_back((jd - ut) * 86400);
+            const double precise = AstroCalc::PreciseSeasonStart(y, season) + kJDOffset;
+            all.Diff[PreSeasons].push_back((precise - ut) * 86400);
         }
 
     std::printf("Calendar astronomy against libnova, 1950-01-01..2050-12-31, every %d. day, 16 state positions\n", step);
@@ -271,12 +331,20 @@ int main(int argc, char** argv) {
     const char* names[SeriesCount] = {"Sun rise (rst)",  "Sun transit (rst)", "Sun set (rst)", "Moon rise (rst)",
                                       "Moon transit (rst)", "Moon set (rst)",          "Sun distance",  "Moon distance",
                                       "Season start",    "Sun rise (ref)",    "Sun transit (ref)", "Sun set (ref)",
-                                      "Moon rise (ref)", "Moon transit (ref)", "Moon set (ref)"};
-    const char* units[SeriesCount] = {"s", "s", "s", "s", "s", "s", "km", "km", "s", "s", "s", "s", "s", "s", "s"};
+                                      "Moon rise (ref)", "Moon transit (ref)", "Moon set (ref)",
+                                      "Season start (UT)",
+                                      "P Sun rise (ref)", "P Sun transit (ref)", "P Sun set (ref)",
+                                      "P Moon rise (ref)", "P Moon transit (ref)", "P Moon set (ref)",
+                                      "P Season start (UT)"};
+    const char* units[SeriesCount] = {"s", "s", "s", "s", "s", "s", "km", "km", "s", "s", "s", "s", "s", "s", "s",
+                                      "s", "s", "s", "s", "s", "s", "s", "s"};
     for (int i = 0; i < SeriesCount; ++i) Report(names[i], units[i], all.Diff[i]);
     std::printf("\nDays without a moonrise: %ld, without a moonset: %ld (of %ld state-days)\n", all.MoonNoRise,
                 all.MoonNoSet, all.StateDays);
     Report("  calendar's time there vs nearest event", "s", all.NoEventGap);
+    Report("  precise time there vs the reference", "s", all.PreNoEventGap);
+    std::printf("(P = the precise routines; Season start = against the instant in dynamical time,\n"
+                " Season start (UT) = against the same instant in Universal Time)\n");
     std::printf("Reference root not bracketed within +-1 h: %ld\n", all.RefMissed);
     return 0;
 }
