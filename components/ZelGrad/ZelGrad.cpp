@@ -106,6 +106,10 @@ void TZelGradient::DrawGradient(vcl::TCanvas* c) {
             // Band i starts at start(i); a band that the next one covers completely
             // (same start, same size) is not drawn, which changes no pixel.
             const auto start = [&](int i, float step) { return i == 0 ? 0 : truncMul(i - 1, step); };
+            // Horizontal bands are whole columns: without a clip the first row is
+            // drawn and then copied down, which gives the same pixels.
+            const gfx::Clip& clip = c->Clip();
+            const bool columnsOnly = FStyle == TGradStyle::gsHorizontal && !clip.hasRect && !clip.hasEllipse;
             for (int i = 0; i <= 255; ++i) {
                 c->Brush()->SetColor(color(i));
                 switch (FStyle) {
@@ -118,7 +122,7 @@ void TZelGradient::DrawGradient(vcl::TCanvas* c) {
                     case TGradStyle::gsHorizontal: {
                         const int x = start(i, sx);
                         if (i < 255 && start(i + 1, sx) == x) break;
-                        c->FillRect(rtl::Rect(x, 0, x + bw, H));
+                        c->FillRect(rtl::Rect(x, 0, x + bw, columnsOnly ? 1 : H));
                         break;
                     }
                     // Each corner band is an L of two rectangles: the pixels whose centres
@@ -147,6 +151,12 @@ void TZelGradient::DrawGradient(vcl::TCanvas* c) {
                         c->FillRect(rtl::Rect(0, y, x, y + bh));
                         break;
                     }
+                }
+            }
+            if (columnsOnly) {
+                for (int done = 1; done < H; done *= 2) {
+                    const int rows = std::min(done, H - done);
+                    c->CopyRect(rtl::Rect(0, done, W, done + rows), c, rtl::Rect(0, 0, W, rows));
                 }
             }
             break;
