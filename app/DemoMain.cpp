@@ -77,6 +77,7 @@ TMainForm::TMainForm(rtl::TComponent* owner) : vcl::TForm(owner) {
     }
     TN->SetPageIndex(PageCount - 1);
 
+    CreateEnhEditPage(*this, TN->Page(pgEnhancedEdit));
     CreateOvalPage(*this, TN->Page(pgOvalButton));
     CreateGradientPage(*this, TN->Page(pgGradient));
     CreateCalendarPage(*this, TN->Page(pgCalendar));
@@ -93,6 +94,7 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::FormCreate(rtl::TObject*) {
     TN->SetPageIndex(static_cast<int>(TN->Pages()->Count()) - 1);
+    FormCreateEnhEditPage(*this);
     FormCreateCalendarPage(*this);
     FormCreateLabelPage(*this);
     FormCreateIniListPage(*this);

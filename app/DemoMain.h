@@ -4,6 +4,7 @@
 #include "vcl/Forms.h"
 #include "app/PageCalendar.h"
 #include "app/PageColorButton.h"
+#include "app/PageEnhEdit.h"
 #include "app/PageGradient.h"
 #include "app/PageInfo.h"
 #include "app/PageIniList.h"
@@ -13,6 +14,7 @@
 namespace vcl { class TTabbedNotebook; }
 
 class TMainForm : public vcl::TForm,
+                  public TEnhEditPage,
                   public TLabelPage,
                   public TCalendarPage,
                   public TIniListPage,

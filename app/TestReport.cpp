@@ -13,12 +13,14 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 
+#include "EnhEdit/EnhEdit.h"
 #include "components/OvalBtn/OvalBtn.h"
 #include "components/ZelCal/ZelCalendar.h"
 #include "components/ZelColBtn/ZelColBtn.h"
@@ -91,7 +93,23 @@ void control(Writer& out, vcl::TControl* c) {
         out.put(n + ".index", b->ItemIndex());
         out.put(n + ".items", joined(b->Items()));
     }
-    if (auto* g = dynamic_cast<vcl::TRadioGroup*>(c)) out.put(n + ".index", g->ItemIndex());
+    if (auto* g = dynamic_cast<vcl::TRadioGroup*>(c)) {
+        out.put(n + ".index", g->ItemIndex());
+        for (int i = 0; i < g->ButtonCount(); ++i)
+            if (QWidget* b = g->Button(i); b && b->isVisible())
+                out.put(n + ".button." + std::to_string(i), rect(globalRect(b, b->rect())));
+    }
+    if (auto* e = dynamic_cast<vcl::TEdit*>(c)) {
+        out.put(n + ".selStart", e->SelStart());
+        out.put(n + ".selLength", e->SelLength());
+        out.put(n + ".alignment", static_cast<int>(e->Alignment()));
+    }
+    if (auto* e = dynamic_cast<EnhEdit::TEnhancedEdit*>(c)) {
+        out.put(n + ".value", rtl::FloatToStrF(e->Value(), rtl::TFloatFormat::ffGeneral, 15, 0));
+        out.put(n + ".valueInt", e->ValueInt());
+        out.put(n + ".format", static_cast<int>(e->Format()));
+        out.put(n + ".acceptChars", e->AcceptChars() ? 1 : 0);
+    }
     if (auto* t = dynamic_cast<vcl::TTabbedNotebook*>(c)) {
         out.put(n + ".page", t->PageIndex());
         for (int i = 0; i < t->PageCount() && w; ++i) {
