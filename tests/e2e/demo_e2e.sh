@@ -268,6 +268,8 @@ case_enhedit_paste() {
   xdotool click 2
   e2e_expect EnhEdit.text "12512,5"
   e2e_expect EnhEdit.value "12512,5"
+}
+
 # ---- Oval button, gradient and colour button pages ------------------------------
 case_oval_buttons() {
   e2e_tab $PG_OVAL
