@@ -77,6 +77,10 @@ TMainForm::TMainForm(rtl::TComponent* owner) : vcl::TForm(owner) {
     }
     TN->SetPageIndex(PageCount - 1);
 
+    CreateEnhEditPage(*this, TN->Page(pgEnhancedEdit));
+    CreateRackDisplayPage(*this, TN->Page(pgScrewPanel));
+    CreateRackButtonPage(*this, TN->Page(pgButtonPanel));
+    CreateRackMeterPage(*this, TN->Page(pgLEDMeter));
     CreateCalendarPage(*this, TN->Page(pgCalendar));
     CreateLabelPage(*this, TN->Page(pgLabel));
     CreateIniListPage(*this, TN->Page(pgIniList));
@@ -90,6 +94,9 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::FormCreate(rtl::TObject*) {
     TN->SetPageIndex(static_cast<int>(TN->Pages()->Count()) - 1);
+    FormCreateEnhEditPage(*this);
+    FormCreateRackButtonPage(*this);
+    FormCreateRackDisplayPage(*this);
     FormCreateCalendarPage(*this);
     FormCreateLabelPage(*this);
     FormCreateIniListPage(*this);

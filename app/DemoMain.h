@@ -3,16 +3,24 @@
 #include <string>
 #include "vcl/Forms.h"
 #include "app/PageCalendar.h"
+#include "app/PageEnhEdit.h"
 #include "app/PageInfo.h"
 #include "app/PageIniList.h"
 #include "app/PageLabel.h"
+#include "app/PageRackButton.h"
+#include "app/PageRackDisplay.h"
+#include "app/PageRackMeter.h"
 
 namespace vcl { class TTabbedNotebook; }
 
 class TMainForm : public vcl::TForm,
+                  public TEnhEditPage,
                   public TLabelPage,
                   public TCalendarPage,
                   public TIniListPage,
+                  public TRackDisplayPage,
+                  public TRackButtonPage,
+                  public TRackMeterPage,
                   public TInfoPage {
 public:
     explicit TMainForm(rtl::TComponent* owner);
@@ -23,7 +31,7 @@ public:
     // The notebook pages, in tab order.
     static constexpr int PageCount = 13;
     static const char* const PageCaptions[PageCount];
-    enum PageNumber { pgEnhancedEdit = 0, pgCalendar = 6, pgLabel = 9, pgIniList = 10, pgInfo = 12 };
+    enum PageNumber { pgEnhancedEdit = 0, pgScrewPanel = 1, pgButtonPanel = 2, pgLEDMeter = 3, pgCalendar = 6, pgLabel = 9, pgIniList = 10, pgInfo = 12 };
 
     // The form's creation handler (OnCreate).
     void FormCreate(rtl::TObject* Sender);

@@ -13,12 +13,15 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 
+#include "EnhEdit/EnhEdit.h"
+#include "RackCtls/RackCtls.h"
 #include "components/ZelCal/ZelCalendar.h"
 #include "components/ZelLabel/ZelLabel.h"
 #include "rtl/SysUtils.h"
@@ -89,7 +92,23 @@ void control(Writer& out, vcl::TControl* c) {
         out.put(n + ".index", b->ItemIndex());
         out.put(n + ".items", joined(b->Items()));
     }
-    if (auto* g = dynamic_cast<vcl::TRadioGroup*>(c)) out.put(n + ".index", g->ItemIndex());
+    if (auto* g = dynamic_cast<vcl::TRadioGroup*>(c)) {
+        out.put(n + ".index", g->ItemIndex());
+        for (int i = 0; i < g->ButtonCount(); ++i)
+            if (QWidget* b = g->Button(i); b && b->isVisible())
+                out.put(n + ".button." + std::to_string(i), rect(globalRect(b, b->rect())));
+    }
+    if (auto* e = dynamic_cast<vcl::TEdit*>(c)) {
+        out.put(n + ".selStart", e->SelStart());
+        out.put(n + ".selLength", e->SelLength());
+        out.put(n + ".alignment", static_cast<int>(e->Alignment()));
+    }
+    if (auto* e = dynamic_cast<EnhEdit::TEnhancedEdit*>(c)) {
+        out.put(n + ".value", rtl::FloatToStrF(e->Value(), rtl::TFloatFormat::ffGeneral, 15, 0));
+        out.put(n + ".valueInt", e->ValueInt());
+        out.put(n + ".format", static_cast<int>(e->Format()));
+        out.put(n + ".acceptChars", e->AcceptChars() ? 1 : 0);
+    }
     if (auto* t = dynamic_cast<vcl::TTabbedNotebook*>(c)) {
         out.put(n + ".page", t->PageIndex());
         for (int i = 0; i < t->PageCount() && w; ++i) {
@@ -101,6 +120,9 @@ void control(Writer& out, vcl::TControl* c) {
         out.put(n + ".highlightOffset", l->HighlightOffset());
         out.put(n + ".shadowOffset", l->ShadowOffset());
     }
+    if (auto* d = dynamic_cast<RackCtls::TLEDDisplay*>(c)) out.put(n + ".value", rtl::FloatToStr(d->Value()));
+    if (auto* m = dynamic_cast<RackCtls::TLEDMeter*>(c)) out.put(n + ".position", m->Position());
+    if (auto* b = dynamic_cast<RackCtls::TLEDButton*>(c)) out.put(n + ".stateOn", b->StateOn() ? 1 : 0);
     if (auto* k = dynamic_cast<ZelCal::TZelCalendar*>(c)) {
         out.put(n + ".date", rtl::FormatDateTime("yyyy-mm-dd", k->Date()));
         out.put(n + ".bundesland", static_cast<int>(k->Bundesland()));

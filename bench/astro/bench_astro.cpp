@@ -1,6 +1,7 @@
 // One day change of the calendar: the moon phase over three days of 24 hourly
 // steps, rise, transit and set of Moon and Sun, and both distances, for one
-// state's position. Side by side with libnova computing the same outputs.
+// state's position, with the classic and with the precise rise and set. Side by
+// side with libnova computing the same outputs.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
@@ -33,6 +34,18 @@ void BM_DayChange_Quellwerk(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DayChange_Quellwerk)->Unit(benchmark::kMicrosecond);
+
+// The same with the precise rise, transit and set (the calendar's PreciseAstroData).
+void BM_DayChange_QuellwerkPrecise(benchmark::State& state) {
+    ZelCal::TDayData data;
+    int i = 0;
+    for (auto _ : state) {
+        const double date = kFirstDay + (i++ % kDays) + 0.5;
+        ZelCal::CalcDayData(date, ZelCal::TBundesland::Nordrhein_Westfalen, false, true, data, true);
+        benchmark::DoNotOptimize(data);
+    }
+}
+BENCHMARK(BM_DayChange_QuellwerkPrecise)->Unit(benchmark::kMicrosecond);
 
 struct TNovaDay {
     int Phase;
@@ -72,5 +85,7 @@ BENCHMARK(BM_DayChange_libnova)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     qw_bench::RatioReporter rep;
     rep.Compare("BM_DayChange_Quellwerk", "BM_DayChange_libnova", "Day change: Quellwerk / libnova");
+    rep.Compare("BM_DayChange_QuellwerkPrecise", "BM_DayChange_Quellwerk", "Day change: precise / classic");
+    rep.Compare("BM_DayChange_QuellwerkPrecise", "BM_DayChange_libnova", "Day change: precise / libnova");
     return qw_bench::RunBenchmarks(argc, argv, rep);
 }

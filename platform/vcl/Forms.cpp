@@ -142,6 +142,46 @@ void TForm::SetActiveControl(TWinControl* control) {
     if (control) control->SetFocus();
 }
 
+namespace {
+
+// The windowed controls below `parent` in tab order: by TabOrder (unset ones last, in
+// creation order), each followed by its own children.
+void collectTabOrder(const TWinControl* parent, std::vector<TWinControl*>& out) {
+    std::vector<TWinControl*> kids;
+    for (int i = 0; i < parent->ControlCount(); ++i)
+        if (auto* wc = dynamic_cast<TWinControl*>(parent->Controls(i))) kids.push_back(wc);
+    std::stable_sort(kids.begin(), kids.end(), [](const TWinControl* a, const TWinControl* b) {
+        const int ta = a->TabOrder() < 0 ? 1 << 30 : a->TabOrder();
+        const int tb = b->TabOrder() < 0 ? 1 << 30 : b->TabOrder();
+        return ta < tb;
+    });
+    for (TWinControl* k : kids) {
+        out.push_back(k);
+        collectTabOrder(k, out);
+    }
+}
+
+}  // namespace
+
+TWinControl* TForm::SelectNext(TWinControl* current, bool goForward, bool checkTabStop) {
+    std::vector<TWinControl*> order;
+    collectTabOrder(this, order);
+    if (order.empty()) return nullptr;
+    const auto n = static_cast<std::ptrdiff_t>(order.size());
+    const auto found = std::find(order.begin(), order.end(), current);
+    // Without a known current control the walk starts at an end of the list.
+    std::ptrdiff_t at = found == order.end() ? (goForward ? -1 : n) : found - order.begin();
+    for (std::ptrdiff_t step = 0; step < n; ++step) {
+        at = goForward ? (at + 1) % n : (at - 1 + n) % n;
+        TWinControl* c = order[static_cast<std::size_t>(at)];
+        if (c == current) break;
+        if (!c->CanFocus() || (checkTabStop && !c->TabStop())) continue;
+        c->SetFocus();
+        return c;
+    }
+    return nullptr;
+}
+
 void TForm::SetModalResult(TModalResult result) {
     modalResult_ = result;
     if (result != mrNone && modalLoop_) {

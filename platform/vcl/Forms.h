@@ -53,6 +53,12 @@ public:
     void SetModalResult(TModalResult result);
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool value) { keyPreview_ = value; }
+    // Moves the focus to the control after `current` in the form's tab order (before
+    // it when goForward is false) that can take the focus and, with checkTabStop,
+    // has TabStop; the order wraps round. The tab order runs through each parent's
+    // children by TabOrder, a container's children right after the container.
+    // Returns the control that got the focus, or null when there is none other.
+    TWinControl* SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
 
     void Show();
     void Hide();

@@ -103,6 +103,11 @@ void TRealServices::SetClipboardText(const std::string& text) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
+std::string TRealServices::SelectionText() {
+    if (!QGuiApplication::instance() || !QGuiApplication::clipboard()->supportsSelection()) return {};
+    return QGuiApplication::clipboard()->text(QClipboard::Selection).toStdString();
+}
+
 // ---- Recording -----------------------------------------------------------------------
 bool TRecordingServices::ShellOpen(const std::string& target) {
     Call c;

@@ -45,6 +45,9 @@ public:
     virtual void ShowErrorBox(const std::string& title, const std::string& message) = 0;
     virtual std::string ClipboardText() = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
+    // The X11 primary selection (what the middle button pastes); empty where the
+    // desktop has none.
+    virtual std::string SelectionText() { return {}; }
 
     // The point p moved inside the active confinement.
     TPoint Confine(TPoint p) const;
@@ -68,6 +71,7 @@ public:
     void ShowErrorBox(const std::string& title, const std::string& message) override;
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
+    std::string SelectionText() override;
 
 private:
     bool clipping_ = false;
@@ -99,6 +103,8 @@ public:
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
 
+    std::string SelectionText() override { return Selection; }
+
     const std::vector<Call>& Calls() const { return calls_; }
     // The calls of one name, in order.
     std::vector<Call> CallsOf(const std::string& name) const;
@@ -106,6 +112,8 @@ public:
 
     bool ShellOpenResult = true;
     bool PlaySoundResult = true;
+    // The simulated primary selection.
+    std::string Selection;
 
 private:
     std::vector<Call> calls_;

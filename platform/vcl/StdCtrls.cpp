@@ -1,12 +1,18 @@
 #include "vcl/StdCtrls.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QListWidget>
 #include <QProxyStyle>
@@ -14,9 +20,11 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 
+#include <algorithm>
 #include <climits>
 
 #include "rtl/SysUtils.h"
+#include "vcl/Services.h"
 
 namespace vcl {
 
@@ -369,12 +377,112 @@ void TButton::CMTextChanged() {
 }
 
 // ---- TEdit ----------------------------------------------------------------------
-TEdit::TEdit(TComponent* owner) : TWinControl(owner, new QLineEdit) {
+struct TEditAccess {
+    static void Paste(TEdit* e, TPasteSource source) { e->Paste(source); }
+    static void FocusArrives(TEdit* e, Qt::FocusReason reason) {
+        // Qt hands the focus over before it delivers the press that caused it, so
+        // the button is read from the application's state.
+        const Qt::MouseButtons others = Qt::RightButton | Qt::MiddleButton;
+        e->enteredByMouse_ = reason == Qt::MouseFocusReason && !(QGuiApplication::mouseButtons() & others);
+    }
+};
+
+namespace {
+
+// The line edit of TEdit: every paste goes to TEdit::Paste, and Qt's own
+// select-all on Tab follows AutoSelect.
+class QwLineEdit : public QLineEdit {
+public:
+    explicit QwLineEdit(TEdit* owner) : owner_(owner) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+        const int key = e->key();
+        // The key bindings are looked up only for keys that can mean paste.
+        const bool candidate = key == Qt::Key_V || key == Qt::Key_Insert || key == Qt::Key_Paste || key == Qt::Key_F18;
+        const bool paste = candidate && ((key == Qt::Key_V && mods == Qt::ControlModifier) ||
+                                         (key == Qt::Key_Insert && mods == Qt::ShiftModifier) ||
+                                         e->matches(QKeySequence::Paste));
+        if (paste) {
+            e->accept();
+            pasteFrom(TPasteSource::psClipboard);
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::MiddleButton) {
+            // The X11 paste of the primary selection at the caret the press placed.
+            e->accept();
+            if (rect().contains(e->position().toPoint())) pasteFrom(TPasteSource::psSelection);
+            return;
+        }
+        QLineEdit::mouseReleaseEvent(e);
+    }
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        QMenu* menu = createStandardContextMenu();
+        if (!menu) return;
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (QAction* a : menu->actions()) {
+            // Qt names the action from 6.5 on; before, its text tells it.
+            const bool isPaste = a->objectName() == QLatin1String("edit-paste") ||
+                                 a->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste");
+            if (!isPaste) continue;
+            a->setObjectName(QStringLiteral("edit-paste"));
+            QObject::disconnect(a, nullptr, this, nullptr);
+            a->setEnabled(!isReadOnly() && !PlatformServices().ClipboardText().empty());
+            QObject::connect(a, &QAction::triggered, this, [this] { pasteFrom(TPasteSource::psClipboard); });
+        }
+        menu->popup(e->globalPos());
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        const Qt::FocusReason r = e->reason();
+        const bool qtSelects = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason;
+        if (qtSelects && !owner_->AutoSelect()) {
+            // Qt would select everything: keep the caret and selection the edit had.
+            const int start = selectionStart(), length = selectedText().size(), caret = cursorPosition();
+            QLineEdit::focusInEvent(e);
+            if (start >= 0 && length > 0) setSelection(caret == start ? start + length : start, caret == start ? -length : length);
+            else setCursorPosition(caret);
+            return;
+        }
+        QLineEdit::focusInEvent(e);
+    }
+
+private:
+    void pasteFrom(TPasteSource source) {
+        if (isReadOnly()) return;
+        guarded([this, source] { TEditAccess::Paste(owner_, source); });
+    }
+    TEdit* owner_;
+};
+
+// Sees the focus arrive before the framework's enter notification does.
+class FocusReasonWatch : public QObject {
+public:
+    FocusReasonWatch(QObject* parent, TEdit* edit) : QObject(parent), edit_(edit) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) TEditAccess::FocusArrives(edit_, static_cast<QFocusEvent*>(e)->reason());
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    TEdit* edit_;
+};
+
+}  // namespace
+
+TEdit::TEdit(TComponent* owner) : TWinControl(owner, new QwLineEdit(this)) {
     classicLook(LineEdit());
     SetTabStop(true);
     SetColor(clWindow);
     SetBounds(0, 0, 121, 25);
     LineEdit()->setMaxLength(32767);
+    // Installed after the framework's own filter, so it runs first.
+    LineEdit()->installEventFilter(new FocusReasonWatch(LineEdit(), this));
     QObject::connect(LineEdit(), &QLineEdit::textChanged, LineEdit(), [this](const QString& s) {
         guarded([this, s] { widgetTextChanged(ss(s)); });
     });
@@ -404,9 +512,66 @@ void TEdit::SetPasswordChar(char value) {
     LineEdit()->setEchoMode(value ? QLineEdit::Password : QLineEdit::Normal);
 }
 
+void TEdit::SetAlignment(TAlignment value) {
+    if (alignment_ == value) return;
+    alignment_ = value;
+    Qt::Alignment h = Qt::AlignLeft;
+    if (value == TAlignment::taRightJustify) h = Qt::AlignRight;
+    else if (value == TAlignment::taCenter) h = Qt::AlignHCenter;
+    LineEdit()->setAlignment(h | Qt::AlignVCenter);
+}
+
 void TEdit::SelectAll() { LineEdit()->selectAll(); }
-int TEdit::SelStart() const { return LineEdit()->cursorPosition(); }
-void TEdit::SetSelStart(int value) { LineEdit()->setCursorPosition(value); }
+
+int TEdit::SelStart() const {
+    const QLineEdit* e = LineEdit();
+    return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+}
+
+void TEdit::SetSelStart(int value) {
+    QLineEdit* e = LineEdit();
+    e->deselect();
+    e->setCursorPosition(std::clamp(value, 0, static_cast<int>(e->text().size())));
+}
+
+int TEdit::SelLength() const { return static_cast<int>(LineEdit()->selectedText().size()); }
+
+void TEdit::SetSelLength(int value) {
+    QLineEdit* e = LineEdit();
+    const int start = SelStart();
+    const int length = std::clamp(value, 0, static_cast<int>(e->text().size()) - start);
+    if (length == 0) SetSelStart(start);
+    else e->setSelection(start, length);
+}
+
+std::string TEdit::SelText() const { return ss(LineEdit()->selectedText()); }
+
+void TEdit::SetSelText(const std::string& text) {
+    QLineEdit* e = LineEdit();
+    if (text.empty() && !e->hasSelectedText()) return;
+    e->insert(qs(text));  // replaces the selection; textChanged -> Change
+}
+
+void TEdit::PasteFromClipboard() {
+    if (!readOnly_) Paste(TPasteSource::psClipboard);
+}
+
+std::string TEdit::PasteSourceText(TPasteSource source) {
+    return source == TPasteSource::psSelection ? PlatformServices().SelectionText() : PlatformServices().ClipboardText();
+}
+
+void TEdit::Paste(TPasteSource source) {
+    std::string text = PasteSourceText(source);
+    // A single-line edit takes the first line.
+    text = text.substr(0, text.find_first_of("\r\n"));
+    if (text.empty()) return;
+    SetSelText(text);
+}
+
+void TEdit::DoEnter() {
+    if (autoSelect_ && !enteredByMouse_) SelectAll();
+    TWinControl::DoEnter();
+}
 
 void TEdit::widgetTextChanged(const std::string& s) {
     if (s != Text()) {

@@ -162,6 +162,10 @@ private:
 };
 
 // ---- TEdit ------------------------------------------------------------------------
+// Where a paste takes its text from: the clipboard (Ctrl+V, Shift+Insert, the context
+// menu's "Paste") or the X11 primary selection (the middle button).
+enum class TPasteSource { psClipboard, psSelection };
+
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* owner);
@@ -176,10 +180,32 @@ public:
     void SetPasswordChar(char value);
     bool Modified() const { return modified_; }
     void SetModified(bool value) { modified_ = value; }
+    // taLeftJustify (default), taRightJustify or taCenter.
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment value);
+    // On (default): the whole text is selected when the focus comes by the keyboard
+    // or from code; a left mouse press places the caret instead. Off: the selection
+    // stays as it was, also on Tab.
+    bool AutoSelect() const { return autoSelect_; }
+    void SetAutoSelect(bool value) { autoSelect_ = value; }
+    // Stored with the form; the wrapped edit always draws the sunken 3D frame.
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool value) { ctl3D_ = value; }
     void SelectAll();
     void Clear() { SetText(""); }
+    // The selection, in characters: SelStart is where it begins (the caret when
+    // nothing is selected); setting SelStart moves the caret and selects nothing;
+    // setting SelLength selects that many characters from SelStart. SetSelText
+    // replaces the selection (inserts at the caret when there is none), which
+    // changes the text as typing does.
     int SelStart() const;
     void SetSelStart(int value);
+    int SelLength() const;
+    void SetSelLength(int value);
+    std::string SelText() const;
+    void SetSelText(const std::string& text);
+    // Pastes the clipboard as Ctrl+V does (through Paste).
+    void PasteFromClipboard();
     bool TakesTextInput() const override { return true; }
 
     // After every change of the text, from the user or from code.
@@ -189,6 +215,17 @@ public:
 protected:
     virtual void Change();
     void CMTextChanged() override;
+    // With AutoSelect: selects all unless a left mouse press brought the focus.
+    void DoEnter() override;
+    // Every paste arrives here: Ctrl+V, Shift+Insert and the context menu's "Paste"
+    // with psClipboard, the middle button with psSelection (never for a read-only
+    // edit). The default replaces the selection with the source's text up to its
+    // first line break, and does nothing when the source holds no text.
+    virtual void Paste(TPasteSource source);
+    // The text the source holds now (empty when none).
+    static std::string PasteSourceText(TPasteSource source);
+    // True while the focus entry in progress (and after it) came from a left mouse press.
+    bool EnteredByMouse() const { return enteredByMouse_; }
 
 private:
     void widgetTextChanged(const std::string& s);
@@ -197,6 +234,10 @@ private:
     char passwordChar_ = 0;
     bool modified_ = false;
     bool syncing_ = false;
+    TAlignment alignment_ = TAlignment::taLeftJustify;
+    bool autoSelect_ = true;
+    bool ctl3D_ = true;
+    bool enteredByMouse_ = false;
     friend struct TEditAccess;
 };
 

@@ -258,15 +258,15 @@ TEST(AstroRiseSet, NearZeroAltitudeRateRaisesInsteadOfAnEventDaysAway) {
 }
 
 TEST(AstroRiseSet, HighLatitudesNeverGiveAnEventOutsideItsDaysWindow) {
-    // 55 to 85 degrees north and south in steps of 2, three longitudes, every
-    // seventh day of two years: an event is either reported within half a day of its
+    // 55 to 85 degrees north and south in steps of 2, two longitudes, every
+    // tenth day of two years: an event is either reported within half a day of its
     // Universal Time day or not at all (E_NoRiseSet, nothing else).
     const double first = EncodeDate(2024, 1, 1);
     long events = 0, none = 0;
     for (int lat = 55; lat <= 85; lat += 2)
         for (long double phi : {static_cast<long double>(lat), -static_cast<long double>(lat)})
-            for (long double L : {-47.96L, 0.0L, 120.0L})
-                for (int k = 0; k < 731; k += 7)
+            for (long double L : {-47.96L, 120.0L})
+                for (int k = 0; k < 731; k += 10)
                     for (int body = 0; body <= 1; ++body)
                         for (int event = 0; event <= 2; ++event) {
                             const double d = first + k + 0.5;

@@ -74,7 +74,8 @@ TEST_F(CaptionWidth, TheWidenedControlsAreTheLeastThatShowTheirText) {
     // One pixel narrower cuts the text again.
     struct Case { vcl::TControl* control; int width; };
     for (auto [control, width] : {Case{form->CBFrameSelection, 140}, Case{form->CBLblShowShadow, 89},
-                                  Case{form->ComboDrawStyle, 90}, Case{form->ComboBundesland, 152}}) {
+                                  Case{form->ComboDrawStyle, 90}, Case{form->ComboBundesland, 152},
+                                  Case{form->ComboEnhFormat, 79}}) {
         SCOPED_TRACE(control->Name());
         EXPECT_EQ(control->Width(), width);
         control->SetWidth(width - 1);
@@ -85,7 +86,7 @@ TEST_F(CaptionWidth, TheWidenedControlsAreTheLeastThatShowTheirText) {
 }
 
 TEST_F(CaptionWidth, FixedDropDownEntriesAreWhole) {
-    for (vcl::TComboBox* c : {form->ComboDrawStyle, form->ComboBundesland, form->ComboStartTag}) {
+    for (vcl::TComboBox* c : {form->ComboDrawStyle, form->ComboBundesland, form->ComboStartTag, form->ComboEnhFormat}) {
         ASSERT_GT(c->Items()->Count(), 0) << c->Name();
         EXPECT_EQ(WidestEntryOverflow(*c), 0) << c->Name();
     }

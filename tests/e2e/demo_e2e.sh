@@ -29,6 +29,10 @@ fi
 trap 'e2e_stop_program; xsession_stop' EXIT
 echo "e2e: X session on $DISPLAY, output in $E2E_OUT"
 
+PG_ENHEDIT=0
+PG_SCREWPANEL=1
+PG_BUTTONPANEL=2
+PG_LEDMETER=3
 PG_CALENDAR=6
 PG_LABEL=9
 PG_INILIST=10
@@ -172,12 +176,154 @@ case_calendar_dropdown_then_click() {
   e2e_wait TN.page $PG_LABEL
 }
 
+# ---- Rack pages -------------------------------------------------------------------
+case_rack_display_value() {
+  e2e_tab $PG_SCREWPANEL
+  e2e_click EditValue
+  e2e_expect focus EditValue
+  e2e_key ctrl+a
+  e2e_type "12,5"
+  e2e_wait LEDDisplay1.value "12,5"
+  e2e_expect LEDDisplay2.value "12,5"
+  # No number: both displays keep the last one.
+  e2e_type "x"
+  e2e_expect EditValue.text "12,5x"
+  e2e_expect LEDDisplay1.value "12,5"
+  e2e_expect LEDDisplay2.value "12,5"
+  e2e_shot rack-display-page
+}
+
+case_rack_test_button() {
+  e2e_tab $PG_BUTTONPANEL
+  e2e_expect LabelClick.shown 0
+  e2e_click TestButton
+  e2e_wait LabelClick.shown 1
+  e2e_expect TestButton.stateOn 1
+  e2e_shot rack-button-page
+  e2e_click TestButton
+  e2e_wait LabelClick.shown 0
+  e2e_expect TestButton.stateOn 0
+}
+
+case_rack_meter_scroll() {
+  e2e_tab $PG_LEDMETER
+  e2e_expect LEDMeter1.position 0
+  # The scroll bar's right arrow, twice.
+  e2e_geom TBPosition
+  e2e_click TBPosition $((E2E_GEOM[2] - 6)) $((E2E_GEOM[3] / 2))
+  e2e_click TBPosition $((E2E_GEOM[2] - 6)) $((E2E_GEOM[3] / 2))
+  e2e_wait LEDMeter1.position 2
+  e2e_expect LEDMeter2.position 2
+  e2e_expect LabelPosition.text "2"
+  e2e_shot rack-meter-page
+}
+
+# ---- Numeric edit page -----------------------------------------------------------
+case_enhedit_typing() {
+  e2e_tab $PG_ENHEDIT
+  e2e_expect EnhEdit.text "0"
+  # The drop-down shows ffNumber, the edit keeps its stored ffGeneral.
+  e2e_expect ComboEnhFormat.index 4
+  e2e_expect EnhEdit.format 0
+  # A click places the caret; the keyboard's entry selects everything.
+  e2e_click EnhEdit
+  e2e_expect focus EnhEdit
+  e2e_expect EnhEdit.selLength 0
+  e2e_key ctrl+a
+  e2e_type "1.234,5"
+  e2e_expect EnhEdit.text "1.234,5"
+  e2e_expect EditEnhValue.text "1234,5"
+  e2e_expect EditEnhValueInt.text "1234"
+  e2e_key Tab
+  e2e_expect focus CBEnhAcceptChars
+  e2e_key shift+Tab
+  e2e_expect focus EnhEdit
+  e2e_expect EnhEdit.selLength 7
+  # Enter inserts nothing.
+  e2e_key End Return
+  e2e_expect EnhEdit.text "1.234,5"
+  # The filter: only the last decimal separator and two digits after it stay.
+  e2e_click CBEnhAcceptChars
+  e2e_expect EnhEdit.acceptChars 0
+  e2e_click EnhEdit
+  e2e_key ctrl+a
+  e2e_type "1a2,3,456"
+  e2e_expect EnhEdit.text "123,45"
+  e2e_expect EditEnhValue.text "123,45"
+  e2e_expect EditEnhValueInt.text "123"
+}
+
+case_enhedit_format_and_values() {
+  # The currency text the edit writes is kept by the filter and read as its amount.
+  pick_from_dropdown ComboEnhFormat 0
+  e2e_expect EnhEdit.format 4
+  e2e_expect EnhEdit.text "123,45 €"
+  e2e_expect EnhEdit.value "123,45"
+  e2e_click RGEnhAlignment.button.2
+  e2e_expect RGEnhAlignment.index 2
+  e2e_expect EnhEdit.alignment 1
+  e2e_click SpinEnhDigits 10 11
+  e2e_key ctrl+a
+  e2e_type "3"
+  e2e_expect EnhEdit.text "123,450 €"
+  # The ValueInt edit: 7, 70, 700 and 7000 are taken, 70000 does not fit 16 bits.
+  e2e_click EditEnhValueInt
+  e2e_key ctrl+a
+  e2e_type "70000"
+  e2e_expect EnhEdit.valueInt 7000
+  e2e_expect EnhEdit.text "7.000,000 €"
+  e2e_expect EditEnhValue.text "7000"
+  e2e_click EditEnhValue
+  e2e_key ctrl+a
+  e2e_type "12,5"
+  e2e_expect EnhEdit.value "12,5"
+  e2e_expect EditEnhValueInt.text "12"
+  e2e_shot enhedit-page
+}
+
+case_enhedit_paste() {
+  # Ctrl+V and Shift+Insert paste the clipboard through the filter.
+  e2e_click EditEnhValue
+  e2e_key ctrl+a ctrl+c
+  e2e_click EnhEdit
+  e2e_key ctrl+a BackSpace
+  e2e_expect EnhEdit.text ""
+  e2e_key ctrl+v
+  e2e_expect EnhEdit.text "12,5"
+  e2e_key End shift+Insert
+  e2e_expect EnhEdit.text "12512,5"
+  e2e_expect EnhEdit.valueInt 12512
+  # The middle button pastes the primary selection (the text selected by dragging
+  # over it). The key releases above wrote the edit's value into the Value edit.
+  e2e_expect EditEnhValue.text "12512,5"
+  e2e_geom EditEnhValue
+  local y=$((E2E_GEOM[1] + E2E_GEOM[3] / 2))
+  xdotool mousemove --sync $((E2E_GEOM[0] + 3)) "$y" mousedown 1
+  sleep 0.1
+  xdotool mousemove --sync $((E2E_GEOM[0] + E2E_GEOM[2] - 4)) "$y"
+  sleep 0.1
+  xdotool mouseup 1
+  e2e_expect EditEnhValue.selLength 7
+  e2e_click EnhEdit
+  e2e_key ctrl+a BackSpace
+  e2e_expect EnhEdit.text ""
+  xdotool click 2
+  e2e_expect EnhEdit.text "12512,5"
+  e2e_expect EnhEdit.value "12512,5"
+}
+
 CASES=(
   ini_open_dialog
   ini_write_key
   ini_separator
   label_spin_edit
   calendar_dropdown_then_click
+  enhedit_typing
+  enhedit_format_and_values
+  enhedit_paste
+  rack_display_value
+  rack_test_button
+  rack_meter_scroll
 )
 
 e2e_start "$program"

@@ -2,6 +2,7 @@
 // mouse event path: hit test, group rules, lost presses, capture handover,
 // wheel and deactivation notifications.
 #include <QApplication>
+#include <QDialog>
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
@@ -270,6 +271,67 @@ TEST_F(DrawnButtonTest, ErrorBoxDuringAPressCancelsIt) {
     EXPECT_EQ(b->cancels, 1);
     ts::Release(*b, 5, 5);
     EXPECT_EQ(b->log, (Log{"pressed", "cancelled", "released"}));
+}
+
+TEST_F(DrawnButtonTest, AModalWindowOpeningCancelsThePress) {
+    form->Show();
+    ts::ProcessEvents();
+    auto* b = button(10, 10, 60, 30);
+    ts::Press(*b, 5, 5);
+    {
+        QDialog box;
+        box.setModal(true);
+        box.show();
+        ts::ProcessEvents();
+        EXPECT_EQ(b->cancels, 1);
+        EXPECT_FALSE(b->MouseCapture());
+        box.hide();
+    }
+    ts::Release(*b, 5, 5);
+    EXPECT_EQ(b->log, (Log{"pressed", "cancelled", "released"}));
+}
+
+TEST_F(DrawnButtonTest, SpeedButtonBottomEdgeIsOutsideLikeTheRightEdge) {
+    auto* s = new TSpeedButton(form);
+    s->SetParent(form);
+    s->SetBounds(10, 10, 89, 37);
+    int clicks = 0;
+    s->OnClick = [&](TObject*) { ++clicks; };
+    ts::Press(*s, 5, 5);
+    EXPECT_EQ(s->State(), TButtonState::bsDown);
+    ts::MoveMouse(*s, 5, 37, Qt::LeftButton);  // y = height
+    EXPECT_EQ(s->State(), TButtonState::bsUp);
+    ts::MoveMouse(*s, 88, 36, Qt::LeftButton);  // the last pixel inside
+    EXPECT_EQ(s->State(), TButtonState::bsDown);
+    ts::MoveMouse(*s, 89, 36, Qt::LeftButton);  // x = width
+    EXPECT_EQ(s->State(), TButtonState::bsUp);
+    ts::Release(*s, 5, 37);
+    EXPECT_EQ(clicks, 0);
+    ts::Click(*s, 88, 36);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(DrawnButtonTest, SpeedButtonsOfDerivedClassesShareTheGroup) {
+    struct Derived : TSpeedButton {
+        using TSpeedButton::TSpeedButton;
+    };
+    auto* a = new TSpeedButton(form);
+    auto* b = new Derived(form);
+    for (TSpeedButton* s : {a, static_cast<TSpeedButton*>(b)}) {
+        s->SetParent(form);
+        s->SetGroupIndex(3);
+    }
+    a->SetDown(true);
+    b->SetDown(true);
+    EXPECT_FALSE(a->Down());
+    EXPECT_TRUE(b->Down());
+    // A drawn button of another kind with the same index is no member.
+    TestButton* other = button(200, 10, 40, 20);
+    other->SetGroupIndex(3);
+    other->SetDown(true);
+    a->SetDown(true);
+    EXPECT_FALSE(b->Down());
+    EXPECT_TRUE(other->Down());
 }
 
 TEST_F(DrawnButtonTest, DeactivationCancelsThePressAndReachesEveryControl) {
