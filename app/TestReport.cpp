@@ -22,7 +22,9 @@
 
 #include "EnhEdit/EnhEdit.h"
 #include "RackCtls/RackCtls.h"
+#include "components/OvalBtn/OvalBtn.h"
 #include "components/ZelCal/ZelCalendar.h"
+#include "components/ZelColBtn/ZelColBtn.h"
 #include "components/ZelLabel/ZelLabel.h"
 #include "rtl/SysUtils.h"
 #include "vcl/ExtCtrls.h"
@@ -123,6 +125,13 @@ void control(Writer& out, vcl::TControl* c) {
     if (auto* d = dynamic_cast<RackCtls::TLEDDisplay*>(c)) out.put(n + ".value", rtl::FloatToStr(d->Value()));
     if (auto* m = dynamic_cast<RackCtls::TLEDMeter*>(c)) out.put(n + ".position", m->Position());
     if (auto* b = dynamic_cast<RackCtls::TLEDButton*>(c)) out.put(n + ".stateOn", b->StateOn() ? 1 : 0);
+    if (auto* b = dynamic_cast<OvalBtn::TOvalButton*>(c)) out.put(n + ".down", b->Down() ? 1 : 0);
+    if (auto* b = dynamic_cast<ZelColBtn::TZelColorButton*>(c)) {
+        out.put(n + ".down", b->Down() ? 1 : 0);
+        out.put(n + ".allowAllUp", b->AllowAllUp() ? 1 : 0);
+        out.put(n + ".contrastHighlight", b->ContrastHighlight());
+        out.put(n + ".bevelWidth", b->BevelWidth());
+    }
     if (auto* k = dynamic_cast<ZelCal::TZelCalendar*>(c)) {
         out.put(n + ".date", rtl::FormatDateTime("yyyy-mm-dd", k->Date()));
         out.put(n + ".bundesland", static_cast<int>(k->Bundesland()));
