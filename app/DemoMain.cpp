@@ -78,6 +78,9 @@ TMainForm::TMainForm(rtl::TComponent* owner) : vcl::TForm(owner) {
     TN->SetPageIndex(PageCount - 1);
 
     CreateEnhEditPage(*this, TN->Page(pgEnhancedEdit));
+    CreateRackDisplayPage(*this, TN->Page(pgScrewPanel));
+    CreateRackButtonPage(*this, TN->Page(pgButtonPanel));
+    CreateRackMeterPage(*this, TN->Page(pgLEDMeter));
     CreateOvalPage(*this, TN->Page(pgOvalButton));
     CreateGradientPage(*this, TN->Page(pgGradient));
     CreateCalendarPage(*this, TN->Page(pgCalendar));
@@ -95,6 +98,8 @@ TMainForm::~TMainForm() = default;
 void TMainForm::FormCreate(rtl::TObject*) {
     TN->SetPageIndex(static_cast<int>(TN->Pages()->Count()) - 1);
     FormCreateEnhEditPage(*this);
+    FormCreateRackButtonPage(*this);
+    FormCreateRackDisplayPage(*this);
     FormCreateCalendarPage(*this);
     FormCreateLabelPage(*this);
     FormCreateIniListPage(*this);

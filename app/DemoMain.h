@@ -9,6 +9,9 @@
 #include "app/PageInfo.h"
 #include "app/PageIniList.h"
 #include "app/PageLabel.h"
+#include "app/PageRackButton.h"
+#include "app/PageRackDisplay.h"
+#include "app/PageRackMeter.h"
 #include "app/PageOval.h"
 
 namespace vcl { class TTabbedNotebook; }
@@ -18,6 +21,9 @@ class TMainForm : public vcl::TForm,
                   public TLabelPage,
                   public TCalendarPage,
                   public TIniListPage,
+                  public TRackDisplayPage,
+                  public TRackButtonPage,
+                  public TRackMeterPage,
                   public TInfoPage,
                   public TOvalPage,
                   public TGradientPage,
@@ -32,8 +38,8 @@ public:
     static constexpr int PageCount = 13;
     static const char* const PageCaptions[PageCount];
     enum PageNumber {
-        pgEnhancedEdit = 0, pgOvalButton = 4, pgGradient = 5, pgCalendar = 6,
-        pgColorButton = 8, pgLabel = 9, pgIniList = 10, pgInfo = 12
+        pgEnhancedEdit = 0, pgScrewPanel = 1, pgButtonPanel = 2, pgLEDMeter = 3, pgOvalButton = 4,
+        pgGradient = 5, pgCalendar = 6, pgColorButton = 8, pgLabel = 9, pgIniList = 10, pgInfo = 12
     };
 
     // The form's creation handler (OnCreate).

@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "EnhEdit/EnhEdit.h"
+#include "RackCtls/RackCtls.h"
 #include "components/OvalBtn/OvalBtn.h"
 #include "components/ZelCal/ZelCalendar.h"
 #include "components/ZelColBtn/ZelColBtn.h"
@@ -121,6 +122,9 @@ void control(Writer& out, vcl::TControl* c) {
         out.put(n + ".highlightOffset", l->HighlightOffset());
         out.put(n + ".shadowOffset", l->ShadowOffset());
     }
+    if (auto* d = dynamic_cast<RackCtls::TLEDDisplay*>(c)) out.put(n + ".value", rtl::FloatToStr(d->Value()));
+    if (auto* m = dynamic_cast<RackCtls::TLEDMeter*>(c)) out.put(n + ".position", m->Position());
+    if (auto* b = dynamic_cast<RackCtls::TLEDButton*>(c)) out.put(n + ".stateOn", b->StateOn() ? 1 : 0);
     if (auto* b = dynamic_cast<OvalBtn::TOvalButton*>(c)) out.put(n + ".down", b->Down() ? 1 : 0);
     if (auto* b = dynamic_cast<ZelColBtn::TZelColorButton*>(c)) {
         out.put(n + ".down", b->Down() ? 1 : 0);

@@ -54,10 +54,12 @@ const Figures& Shapes() {
     return f;
 }
 
-enum class Prim { Line, Rectangle, FillRect, Polygon, Ellipse, Arc };
+enum class Prim { Line, WideLine, Rectangle, WideRect, FillRect, Polygon, Ellipse, Arc };
 const char* Name(Prim p) {
     switch (p) {
         case Prim::Line: return "Line";
+        case Prim::WideLine: return "WideLine";
+        case Prim::WideRect: return "WideRect";
         case Prim::Rectangle: return "Rectangle";
         case Prim::FillRect: return "FillRect";
         case Prim::Polygon: return "Polygon";
@@ -74,14 +76,22 @@ void GfxBench(benchmark::State& state, Prim prim) {
     gfx::PenSpec pen;
     pen.px = kPen;
     gfx::BrushSpec brush{true, kBrush};
+    gfx::PenSpec wide = pen;
+    wide.width = 3;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         switch (prim) {
             case Prim::Line:
                 for (auto& l : f.lines) gfx::Line(img, clip, l.first.X, l.first.Y, l.second.X, l.second.Y, pen);
                 break;
+            case Prim::WideLine:
+                for (auto& l : f.lines) gfx::Line(img, clip, l.first.X, l.first.Y, l.second.X, l.second.Y, wide);
+                break;
             case Prim::Rectangle:
                 for (auto& b : f.boxes) gfx::Rectangle(img, clip, b, pen, brush);
+                break;
+            case Prim::WideRect:
+                for (auto& b : f.boxes) gfx::Rectangle(img, clip, b, wide, brush);
                 break;
             case Prim::FillRect:
                 for (auto& b : f.boxes) gfx::FillRect(img, clip, b, kBrush);
@@ -111,6 +121,8 @@ void QtBench(benchmark::State& state, Prim prim) {
     QPen pen{QColor::fromRgba(kPen)};
     pen.setWidth(0);  // cosmetic one-pixel pen
     const QBrush brush{QColor::fromRgba(kBrush)};
+    // The wide pen as the platform draws it: round ends and round corners.
+    QPen wide{QBrush(QColor::fromRgba(kPen)), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin};
     std::vector<QPolygon> polys;
     for (auto& h : f.hexagons) {
         QPolygon q;
@@ -124,8 +136,17 @@ void QtBench(benchmark::State& state, Prim prim) {
                 p.setPen(pen);
                 for (auto& l : f.lines) p.drawLine(l.first.X, l.first.Y, l.second.X, l.second.Y);
                 break;
+            case Prim::WideLine:
+                p.setPen(wide);
+                for (auto& l : f.lines) p.drawLine(l.first.X, l.first.Y, l.second.X, l.second.Y);
+                break;
             case Prim::Rectangle:
                 p.setPen(pen);
+                p.setBrush(brush);
+                for (auto& b : f.boxes) p.drawRect(b.Left, b.Top, b.Right - b.Left - 1, b.Bottom - b.Top - 1);
+                break;
+            case Prim::WideRect:
+                p.setPen(wide);
                 p.setBrush(brush);
                 for (auto& b : f.boxes) p.drawRect(b.Left, b.Top, b.Right - b.Left - 1, b.Bottom - b.Top - 1);
                 break;
@@ -154,7 +175,8 @@ void QtBench(benchmark::State& state, Prim prim) {
 }
 
 void RegisterAll(qw_bench::RatioReporter& rep) {
-    for (Prim prim : {Prim::Line, Prim::Rectangle, Prim::FillRect, Prim::Polygon, Prim::Ellipse, Prim::Arc}) {
+    for (Prim prim : {Prim::Line, Prim::WideLine, Prim::Rectangle, Prim::WideRect, Prim::FillRect, Prim::Polygon,
+                      Prim::Ellipse, Prim::Arc}) {
         const std::string g = std::string("gfx/") + Name(prim), q = std::string("qt/") + Name(prim);
         benchmark::RegisterBenchmark(g.c_str(), [prim](benchmark::State& s) { GfxBench(s, prim); })->UseManualTime();
         benchmark::RegisterBenchmark(q.c_str(), [prim](benchmark::State& s) { QtBench(s, prim); })->UseManualTime();

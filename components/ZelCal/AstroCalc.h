@@ -144,7 +144,8 @@ TAstroPosition PreciseSunPosition(TDateTime tt);
 TDateTime PreciseSeasonStart(int year, int season);
 
 // Rise, transit or set (body and event as RiseTransitSet) on the Universal Time
-// day of `date`, iterated until the step falls below 0.01 s. Geocentric places
+// day of `date`, iterated until the step falls below 0.1 s (the last steps are
+// secant steps, so the time is then good to a few thousandths). Geocentric places
 // of date; the horizon is the standard altitude of the body at that instant:
 // -0.8333 degrees for the Sun's centre, 0.7275 parallax - 34' for the Moon's,
 // so the Moon's parallax counts once. On a day without the event the nearest

@@ -26,8 +26,9 @@ private:
     struct TPosEntry { uint64_t Key; TAstroPosition Value; };
     TNutEntry nut_[Size]{};
     int nutCount_ = 0, nutNext_ = 0;
-    TPosEntry pos_[2][Size]{};
-    int posCount_[2] = {0, 0}, posNext_[2] = {0, 0};
+    // Bodies: 0 Moon, 1 Sun, 2 the Sun of the precise routines.
+    TPosEntry pos_[3][Size]{};
+    int posCount_[3] = {0, 0, 0}, posNext_[3] = {0, 0, 0};
 };
 
 void EclipticToEquatorial(TDateTime date, TAstroPosition& P, TAstroCache* cache);

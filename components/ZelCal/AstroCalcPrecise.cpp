@@ -188,6 +188,8 @@ namespace detail {
 // ---- The Sun from VSOP87 -----------------------------------------------------------
 
 TAstroPosition PreciseSunPosition(TDateTime tt, TAstroCache* cache) {
+    TAstroPosition P;
+    if (cache && cache->FindPosition(2, tt, P)) return P;
     const Extended jde = static_cast<Extended>(tt) - Date2000 + JD2000;
     if (!std::isfinite(jde)) throw E_OutOfAlgorithRange();
     const Extended tau = (jde - 2451545.0L) / 365250.0L;
@@ -203,11 +205,11 @@ TAstroPosition PreciseSunPosition(TDateTime tt, TAstroCache* cache) {
     const Extended T = tau * 10.0L;
     const Extended theta = L + 180.0L, beta = -B;
     const Extended lp = theta - 1.397L * T - 0.00031L * T * T;
-    TAstroPosition P;
     P.Distance = R * AstronomicalUnitKm;
     P.Longitude = PutIn360(theta - 0.09033L / 3600.0L - 20.4898L / 3600.0L / R);  // FK5, aberration
     P.Latitude = beta + 0.03916L / 3600.0L * (CosD(lp) - SinD(lp));
     EclipticToEquatorial(tt, P, cache);  // nutation, right ascension and declination
+    if (cache) cache->StorePosition(2, tt, P);
     return P;
 }
 
@@ -276,7 +278,10 @@ TDateTime PreciseRiseTransitSet(TDateTime date, Extended phi, Extended L, int bo
     }
     m -= std::floor(m);
 
-    Extended t = D0 + m;
+    // Root of f(t) = wanted hour angle - hour angle: the first step with the
+    // mean rate, then secant steps, which also follow the change of the wanted
+    // hour angle with the declination.
+    Extended t = D0 + m, tPrev = 0.0L, fPrev = 0.0L;
     bool settled = false;
     for (int i = 0; i < 30 && !settled; ++i) {
         const TPlace p = PlaceAt(t, moon, cache);
@@ -286,9 +291,17 @@ TDateTime PreciseRiseTransitSet(TDateTime date, Extended phi, Extended L, int bo
             if (!halfArc(p, H0)) throw E_NoRiseSet();
             target = event == 0 ? -H0 : H0;
         }
-        const Extended dt = Signed180(target - hourAngle(t, p)) / rate;
+        const Extended f = Signed180(target - hourAngle(t, p));
+        Extended slope = rate;
+        if (i > 0 && f != fPrev) {
+            const Extended s = (fPrev - f) / (t - tPrev);
+            if (s > rate / 2 && s < rate * 2) slope = s;  // a sane secant only
+        }
+        const Extended dt = f / slope;
+        tPrev = t;
+        fPrev = f;
         t += dt;
-        settled = std::fabs(dt) < 1e-7L;  // 0.009 s
+        settled = std::fabs(dt) < 1e-6L;  // 0.09 s, and the secant step before it was far larger
     }
     if (!settled) throw E_NoRiseSet();
     if (!(t >= D0 - RiseSetMaxOutsideDay && t <= D0 + 1.0L + RiseSetMaxOutsideDay)) throw E_NoRiseSet();

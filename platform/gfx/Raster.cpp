@@ -9,20 +9,21 @@
 #include <cstring>
 #include <limits>
 
-// Rasterization rules used throughout this file
-// ---------------------------------------------
+// Rasterization rules used throughout this file (Raster.h states them in full)
+// ------------------------------------------------------------------------------
 // * Pixel (x, y) covers the unit square [x, x+1) x [y, y+1); its centre is
-//   (x + 0.5, y + 0.5).
+//   (x + 0.5, y + 0.5), its top-left corner (x, y). Polygons are sampled at the
+//   corners, ellipse shapes at the centres.
 // * Box shapes (rectangle, ellipse, round rectangle) are described row by row:
-//   every row of the shape is one inclusive span [xl, xr]. The shape of a box
-//   l..r-1 x t..b-1 is the set of pixels whose centres lie inside (or on) the
-//   geometric figure inscribed in the box [l, r) x [t, b).
-// * A one-pixel outline is the shape's inner boundary: the pixels of the shape
-//   that have a 4-neighbour outside it. The inside (brush) is the rest.
-// * A pen of width w > 1 is centred on the box: the outline's outer edge is the
-//   box inflated by w / 2 on every side, and the outline is w pixels thick.
-// * An invisible pen lets the brush cover the shape of the box shrunk by one
-//   pixel at the right and bottom (l..r-2 x t..b-2 for a rectangle).
+//   every row of the shape is one inclusive span [xl, xr]. The shape of an
+//   ellipse box l..r-1 x t..b-1 is the set of pixels whose centres lie inside (or
+//   on) the ellipse inscribed in the box [l, r) x [t, b).
+// * A one-pixel outline of an ellipse shape is its inner boundary: the pixels of
+//   the shape that have a 4-neighbour outside it. The inside (brush) is the rest.
+// * Lines walk the major axis; exact half steps go to the smaller minor
+//   coordinate. Wide solid pens are strokes: tips (small ellipses) on every
+//   point of the path and bands between them, gathered in a SpanSet so that
+//   each pixel is drawn once.
 // * The pen mode applies to everything a shape primitive draws, outline and
 //   inside alike; FillRect, FrameRect and the bitmap copies always copy.
 // * Arithmetic on coordinates runs in 64-bit (128-bit where squares of sizes are
@@ -63,6 +64,16 @@ Box MakeBox(const TRect& rc, bool normalise) {
         if (bx.l > bx.r) std::swap(bx.l, bx.r);
         if (bx.t > bx.b) std::swap(bx.t, bx.b);
     }
+    return bx;
+}
+
+// An elliptic clip region, like a rectangular one, leaves out the right column
+// and bottom row of its box: it holds the pixels Ellipse() fills for the box
+// l..r-2 x t..b-2.
+Box ClipEllipseBox(const TRect& rc) {
+    Box bx = MakeBox(rc, true);
+    bx.r -= 1;
+    bx.b -= 1;
     return bx;
 }
 
@@ -165,7 +176,7 @@ Window VisibleWindow(const Image& img, const Clip& clip) {
         w.y1 = std::min<int64_t>(w.y1, int64_t{clip.rect.Bottom} - 1);
     }
     if (clip.hasEllipse) {
-        Box e = MakeBox(clip.ellipse, true);
+        Box e = ClipEllipseBox(clip.ellipse);
         w.x0 = std::max(w.x0, e.l);
         w.y0 = std::max(w.y0, e.t);
         w.x1 = std::min(w.x1, e.r - 1);
@@ -196,25 +207,25 @@ void FillPixels(uint32_t* __restrict p, int64_t n, uint32_t px) {
 }
 
 inline uint32_t Combine(uint32_t dst, uint32_t px, PenMode mode) {
-    switch (mode) {
-        case PenMode::Copy: return px;
-        case PenMode::Xor: return 0xFF000000u | ((dst ^ px) & 0x00FFFFFFu);
-        case PenMode::Not: return 0xFF000000u | (~dst & 0x00FFFFFFu);
-        case PenMode::Merge: return 0xFF000000u | ((dst | px) & 0x00FFFFFFu);
-        case PenMode::Mask: return 0xFF000000u | (dst & px & 0x00FFFFFFu);
-    }
-    return px;
+    const unsigned t = static_cast<unsigned>(mode);
+    uint32_t out = 0;
+    if (t & 1u) out |= ~px & ~dst;
+    if (t & 2u) out |= ~px & dst;
+    if (t & 4u) out |= px & ~dst;
+    if (t & 8u) out |= px & dst;
+    return 0xFF000000u | (out & 0x00FFFFFFu);
 }
 
 // Writes row y, columns x0..x1 (inclusive), through the window and the clip.
 class Writer {
 public:
     Writer(Image& img, const Clip& clip) : img_(img), clip_(clip), win_(VisibleWindow(img, clip)) {
-        if (clip.hasEllipse) ellipse_ = MakeBox(clip.ellipse, true);
+        if (clip.hasEllipse) ellipse_ = ClipEllipseBox(clip.ellipse);
     }
     const Window& Win() const { return win_; }
 
     void Span(int64_t y, int64_t x0, int64_t x1, uint32_t px, PenMode mode) {
+        if (mode == PenMode::Nop) return;
         if (y < win_.y0 || y > win_.y1) return;
         x0 = std::max(x0, win_.x0);
         x1 = std::min(x1, win_.x1);
@@ -233,8 +244,12 @@ public:
         }
     }
     void Dot(int64_t x, int64_t y, uint32_t px, PenMode mode) {
+        if (mode == PenMode::Nop) return;
         if (x < win_.x0 || x > win_.x1 || y < win_.y0 || y > win_.y1) return;
-        if (clip_.hasEllipse && !PtInEllipse(clip_.ellipse, static_cast<int>(x), static_cast<int>(y))) return;
+        if (clip_.hasEllipse) {
+            int64_t el, er;
+            if (!EllipseRow(ellipse_, y, el, er) || x < el || x > er) return;
+        }
         uint32_t& d = img_.Row(static_cast<int>(y))[x];
         d = Combine(d, px, mode);
     }
@@ -254,24 +269,137 @@ private:
 
 int PenWidth(const PenSpec& pen) { return std::clamp(pen.width, 1, 1 << 16); }
 
-void LineOn(Writer& w, int64_t x1, int64_t y1, int64_t x2, int64_t y2, const PenSpec& pen) {
-    if (!pen.visible) return;
+// Pixels collected from several pieces of one stroke, so that every pixel is
+// drawn once however many pieces cover it (a wide pen's ends and corners
+// overlap its bands; a non-copy mode must meet each pixel once).
+class SpanSet {
+public:
+    explicit SpanSet(const Window& win) : win_(win), rows_(Storage()) {
+        if (!win.Empty() && rows_.size() < static_cast<std::size_t>(win.y1 - win.y0 + 1))
+            rows_.resize(static_cast<std::size_t>(win.y1 - win.y0 + 1));
+    }
+    SpanSet(const SpanSet&) = delete;
+    SpanSet& operator=(const SpanSet&) = delete;
+    ~SpanSet() {
+        for (int64_t y = lo_; y <= hi_; ++y) rows_[static_cast<std::size_t>(y - win_.y0)].clear();
+    }
+    const Window& Win() const { return win_; }
+    void Add(int64_t y, int64_t x0, int64_t x1) {
+        if (win_.Empty() || y < win_.y0 || y > win_.y1) return;
+        x0 = std::max(x0, win_.x0);
+        x1 = std::min(x1, win_.x1);
+        if (x0 > x1) return;
+        auto& row = rows_[static_cast<std::size_t>(y - win_.y0)];
+        // Pieces of a stroke mostly arrive next to each other: extend in place.
+        if (!row.empty() && x0 <= row.back().second + 1 && x1 >= row.back().first - 1) {
+            row.back().first = std::min(row.back().first, x0);
+            row.back().second = std::max(row.back().second, x1);
+        } else {
+            row.push_back({x0, x1});
+        }
+        lo_ = std::min(lo_, y);
+        hi_ = std::max(hi_, y);
+    }
+    void Flush(Writer& w, uint32_t px, PenMode mode) {
+        for (int64_t y = lo_; y <= hi_; ++y) {
+            auto& row = rows_[static_cast<std::size_t>(y - win_.y0)];
+            if (row.empty()) continue;
+            if (row.size() > 1) std::sort(row.begin(), row.end());
+            int64_t a = row[0].first, b = row[0].second;
+            for (std::size_t k = 1; k < row.size(); ++k) {
+                if (row[k].first <= b + 1) {
+                    b = std::max(b, row[k].second);
+                } else {
+                    w.Span(y, a, b, px, mode);
+                    a = row[k].first;
+                    b = row[k].second;
+                }
+            }
+            w.Span(y, a, b, px, mode);
+            row.clear();
+        }
+        lo_ = std::numeric_limits<int64_t>::max();
+        hi_ = std::numeric_limits<int64_t>::min();
+    }
+
+private:
+    // Row lists keep their memory from one stroke to the next.
+    static std::vector<std::vector<std::pair<int64_t, int64_t>>>& Storage() {
+        thread_local std::vector<std::vector<std::pair<int64_t, int64_t>>> rows;
+        return rows;
+    }
+    Window win_;
+    std::vector<std::vector<std::pair<int64_t, int64_t>>>& rows_;
+    int64_t lo_ = std::numeric_limits<int64_t>::max(), hi_ = std::numeric_limits<int64_t>::min();
+};
+
+// The tip of a solid pen wider than one pixel: the pixels Ellipse() fills for
+// the box of w x w pixels whose left column is x - w/2 and top row y - w/2 (so
+// even widths reach one pixel further up and left than down and right).
+// kTipInset[w - 2][i] is how far row i (and row w - 1 - i) of the tip stays in
+// from the box's left and right edges.
+constexpr int kMaxTableTip = 25;
+constexpr int8_t kTipInset[kMaxTableTip - 1][13] = {
+    {0},                                      // 2
+    {1, 0},                                   // 3
+    {1, 0},                                   // 4
+    {1, 0, 0},                                // 5
+    {2, 1, 0},                                // 6
+    {2, 1, 0, 0},                             // 7
+    {2, 1, 0, 0},                             // 8
+    {3, 1, 1, 0, 0},                          // 9
+    {3, 2, 1, 0, 0},                          // 10
+    {3, 2, 1, 0, 0, 0},                       // 11
+    {4, 2, 1, 1, 0, 0},                       // 12
+    {4, 3, 2, 1, 0, 0, 0},                    // 13
+    {5, 3, 2, 1, 1, 0, 0},                    // 14
+    {5, 3, 2, 1, 1, 0, 0, 0},                 // 15
+    {5, 4, 2, 2, 1, 0, 0, 0},                 // 16
+    {6, 4, 3, 2, 1, 1, 0, 0, 0},              // 17
+    {6, 4, 3, 2, 1, 1, 0, 0, 0},              // 18
+    {7, 5, 3, 2, 2, 1, 1, 0, 0, 0},           // 19
+    {7, 5, 4, 3, 2, 1, 1, 0, 0, 0},           // 20
+    {7, 5, 4, 3, 2, 1, 1, 0, 0, 0, 0},        // 21
+    {8, 6, 4, 3, 2, 2, 1, 1, 0, 0, 0},        // 22
+    {8, 6, 5, 3, 3, 2, 1, 1, 0, 0, 0, 0},     // 23
+    {9, 6, 5, 4, 3, 2, 1, 1, 1, 0, 0, 0},     // 24
+    {9, 7, 5, 4, 3, 2, 2, 1, 1, 0, 0, 0, 0},  // 25
+};
+
+void AddPenTip(SpanSet& set, int64_t x, int64_t y, int width) {
+    const int64_t l = x - width / 2, t = y - width / 2;
+    if (width <= kMaxTableTip) {
+        for (int i = 0; i < width; ++i) {
+            const int j = std::min(i, width - 1 - i);
+            const int64_t in = kTipInset[width - 2][j];
+            set.Add(t + i, l + in, l + width - 1 - in);
+        }
+        return;
+    }
+    const Box bx{l, t, l + width, t + width};
+    for (int64_t yy = std::max(t, set.Win().y0); yy < std::min(t + width, set.Win().y1 + 1); ++yy) {
+        int64_t xl, xr;
+        if (EllipseRow(bx, yy, xl, xr)) set.Add(yy, xl, xr);
+    }
+}
+
+// Calls plot(m, n) for the pixels of the line from (x1, y1) to (x2, y2), end
+// point included when `withEnd`, in major/minor coordinates, for the steps whose
+// major coordinate lies within [wlo, whi] (the caller widens the window by
+// what it draws around each pixel).
+template <typename Plot>
+void WalkLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool withEnd, int64_t wlo_x, int64_t whi_x,
+              int64_t wlo_y, int64_t whi_y, Plot plot) {
     const int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
     const int64_t dy = y2 > y1 ? y2 - y1 : y1 - y2;
     const int64_t sx = x2 > x1 ? 1 : -1, sy = y2 > y1 ? 1 : -1;
     if (dx == 0 && dy == 0) return;
-    const int width = PenWidth(pen);
-    const int64_t lo = width / 2, hi = (width - 1) / 2;  // run across the line: -lo .. +hi
-    const Window& win = w.Win();
-    if (win.Empty()) return;
     const bool xMajor = dx >= dy;
     const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
     const int64_t m1 = xMajor ? x1 : y1, n1 = xMajor ? y1 : x1;
     const int64_t ms = xMajor ? sx : sy, ns = xMajor ? sy : sx;
-    // Visible steps: the major coordinate m1 + ms*i must lie within the window
-    // (for a y-major line widened across x the window is along y, and so on).
-    const int64_t wlo = xMajor ? win.x0 : win.y0, whi = xMajor ? win.x1 : win.y1;
-    int64_t i0 = 0, i1 = major - 1;
+    const int64_t wlo = xMajor ? wlo_x : wlo_y, whi = xMajor ? whi_x : whi_y;
+    int64_t i0 = 0, i1 = withEnd ? major : major - 1;
     if (ms > 0) {
         i0 = std::max(i0, wlo - m1);
         i1 = std::min(i1, whi - m1);
@@ -280,30 +408,115 @@ void LineOn(Writer& w, int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Pen
         i1 = std::min(i1, m1 - wlo);
     }
     if (i0 > i1) return;
-    // Step i has the minor offset k_i = ceil((2*minor*i - major) / (2*major)):
-    // the exact rounding of i*minor/major with halves rounded back towards the
-    // start point. That is the integer Bresenham loop below, where the minor
-    // coordinate advances only when the error term is strictly positive.
-    const i128 num = static_cast<i128>(2) * minor * i0 - major;
-    int64_t k = static_cast<int64_t>(CeilDiv128(num, static_cast<i128>(2) * major));
-    // D = 2*minor*(i+1) - major - 2*major*k
+    // Step i has the minor offset k_i, the nearest integer to i*minor/major. An
+    // exact half goes to the smaller minor coordinate (up, or left): back towards
+    // the start point when the minor coordinate grows, forward when it shrinks.
+    //   growing:   k_i = ceil((2*minor*i - major) / (2*major))   advance when D > 0
+    //   shrinking: k_i = floor((2*minor*i + major) / (2*major))  advance when D >= 0
+    // with D = 2*minor*(i+1) - major - 2*major*k.
+    const bool halfForward = ns < 0;
+    int64_t k;
+    if (halfForward) {
+        const i128 num = static_cast<i128>(2) * minor * i0 + major;
+        k = static_cast<int64_t>(num / (static_cast<i128>(2) * major));  // num >= 0
+    } else {
+        const i128 num = static_cast<i128>(2) * minor * i0 - major;
+        k = static_cast<int64_t>(CeilDiv128(num, static_cast<i128>(2) * major));
+    }
     i128 D = static_cast<i128>(2) * minor * (i0 + 1) - major - static_cast<i128>(2) * major * k;
+    const i128 threshold = halfForward ? -1 : 0;  // advance when D > threshold
     for (int64_t i = i0; i <= i1; ++i) {
         const int64_t m = m1 + ms * i, n = n1 + ns * k;
-        if (width == 1) {
-            if (xMajor) w.Dot(m, n, pen.px, pen.mode);
-            else w.Dot(n, m, pen.px, pen.mode);
-        } else if (xMajor) {
-            w.VSpan(m, n - lo, n + hi, pen.px, pen.mode);
-        } else {
-            w.Span(m, n - lo, n + hi, pen.px, pen.mode);
-        }
-        if (D > 0) {
+        if (xMajor) plot(m, n, true);
+        else plot(n, m, false);
+        if (D > threshold) {
             ++k;
             D -= 2 * major;
         }
         D += 2 * minor;
     }
+}
+
+// One segment of a wide solid pen: a tip at each end and the band between.
+// Bands of horizontal and vertical segments are the rows (columns) the tip
+// covers, from end to end; slanted segments lay a run of w pixels across the
+// major axis at every pixel of the line.
+void AddWideSegment(SpanSet& set, const Window& win, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int width) {
+    AddPenTip(set, x1, y1, width);
+    if (x1 == x2 && y1 == y2) return;
+    AddPenTip(set, x2, y2, width);
+    const int64_t lo = width / 2, hi = (width - 1) / 2;
+    if (y1 == y2) {
+        const int64_t ya = std::max(y1 - lo, win.y0), yb = std::min(y1 + hi, win.y1);
+        for (int64_t y = ya; y <= yb; ++y) set.Add(y, std::min(x1, x2), std::max(x1, x2));
+        return;
+    }
+    if (x1 == x2) {
+        const int64_t ya = std::max(std::min(y1, y2), win.y0), yb = std::min(std::max(y1, y2), win.y1);
+        for (int64_t y = ya; y <= yb; ++y) set.Add(y, x1 - lo, x1 + hi);
+        return;
+    }
+    // Runs of steps on one row (x-major) are laid as one span on each row of
+    // the band; y-major steps are one span each.
+    bool open = false;
+    int64_t runY = 0, runA = 0, runB = 0;
+    auto closeRun = [&] {
+        if (!open) return;
+        const int64_t ya = std::max(runY - lo, win.y0), yb = std::min(runY + hi, win.y1);
+        for (int64_t yy = ya; yy <= yb; ++yy) set.Add(yy, runA, runB);
+        open = false;
+    };
+    WalkLine(x1, y1, x2, y2, true, win.x0 - width, win.x1 + width, win.y0 - width, win.y1 + width,
+             [&](int64_t x, int64_t y, bool xMajor) {
+                 if (xMajor) {
+                     if (open && y == runY) {
+                         runA = std::min(runA, x);
+                         runB = std::max(runB, x);
+                         return;
+                     }
+                     closeRun();
+                     open = true;
+                     runY = y;
+                     runA = runB = x;
+                 } else {
+                     set.Add(y, x - lo, x + hi);
+                 }
+             });
+    closeRun();
+}
+
+// A one-pixel line; the end point is left out.
+void ThinLine(Writer& w, int64_t x1, int64_t y1, int64_t x2, int64_t y2, const PenSpec& pen) {
+    const Window& win = w.Win();
+    if (win.Empty()) return;
+    WalkLine(x1, y1, x2, y2, false, win.x0, win.x1, win.y0, win.y1,
+             [&](int64_t x, int64_t y, bool) { w.Dot(x, y, pen.px, pen.mode); });
+}
+
+// A path of segments through pts (closed when `closed`) in the pen.
+void Stroke(Writer& w, const std::vector<std::pair<int64_t, int64_t>>& pts, bool closed, const PenSpec& pen) {
+    if (!pen.visible || pts.size() < 2 || w.Win().Empty()) return;
+    const int width = PenWidth(pen);
+    const std::size_t n = pts.size(), segs = closed ? n : n - 1;
+    if (width == 1) {
+        for (std::size_t i = 0; i < segs; ++i) {
+            const auto& p = pts[i];
+            const auto& q = pts[(i + 1) % n];
+            ThinLine(w, p.first, p.second, q.first, q.second, pen);
+        }
+        return;
+    }
+    SpanSet set(w.Win());
+    for (std::size_t i = 0; i < segs; ++i) {
+        const auto& p = pts[i];
+        const auto& q = pts[(i + 1) % n];
+        AddWideSegment(set, w.Win(), p.first, p.second, q.first, q.second, width);
+    }
+    set.Flush(w, pen.px, pen.mode);
+}
+
+void LineOn(Writer& w, int64_t x1, int64_t y1, int64_t x2, int64_t y2, const PenSpec& pen) {
+    Stroke(w, {{x1, y1}, {x2, y2}}, false, pen);
 }
 
 // Rows of a shape within a window of rows, with the outline ring and inside
@@ -381,7 +594,11 @@ struct ShapeRaster {
     }
 };
 
-ShapeRaster MakeShapeRaster(const ShapeDef& def, const Box& box, const PenSpec& pen, const Window& win) {
+// Without a pen the brush of an ellipse or a round rectangle covers the same
+// pixels as outline and inside together; pies and chords (shrink = true) leave
+// out the last column and row of the box.
+ShapeRaster MakeShapeRaster(const ShapeDef& def, const Box& box, const PenSpec& pen, const Window& win,
+                            bool shrinkWithoutPen) {
     ShapeRaster s;
     const int width = PenWidth(pen);
     if (pen.visible) {
@@ -394,7 +611,8 @@ ShapeRaster MakeShapeRaster(const ShapeDef& def, const Box& box, const PenSpec& 
         else s.innerRows = BuildRows(def, innerBox, s.y0 - 1, s.y1 + 1);
         s.penRing = true;
     } else {
-        Box fillBox{box.l, box.t, box.r - 1, box.b - 1};
+        const int64_t cut = shrinkWithoutPen ? 1 : 0;
+        Box fillBox{box.l, box.t, box.r - cut, box.b - cut};
         s.y0 = std::max(win.y0, fillBox.t);
         s.y1 = std::min(win.y1, fillBox.b - 1);
         s.innerRows = BuildRows(def, fillBox, s.y0, s.y1);
@@ -414,7 +632,10 @@ void DrawShape(Image& img, const Clip& clip, const ShapeDef& def, const TRect& r
     Box box = MakeBox(rc, true);
     if (box.Empty()) return;
     if (!pen.visible && !brush.visible) return;
-    ShapeRaster s = MakeShapeRaster(def, box, pen, w.Win());
+    // A box of one pixel draws nothing with a one-pixel pen or none (a wider pen
+    // still draws).
+    if (box.W() == 1 && box.H() == 1 && (!pen.visible || PenWidth(pen) == 1)) return;
+    ShapeRaster s = MakeShapeRaster(def, box, pen, w.Win(), false);
     for (int64_t y = s.y0; y <= s.y1; ++y) {
         int64_t l, r;
         if (brush.visible && BrushRow(s, y, l, r)) w.Span(y, l, r, brush.px, pen.mode);
@@ -522,7 +743,7 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
     const TPoint s = RadialEnd(box, sweep, p3), e = RadialEnd(box, sweep, p4);
     const Vec sv = PixelVec(box, s.X, s.Y), ev = PixelVec(box, e.X, e.Y);
     ShapeDef def{ShapeKind::Ellipse, 0, 0};
-    ShapeRaster sr = MakeShapeRaster(def, box, pen, w.Win());
+    ShapeRaster sr = MakeShapeRaster(def, box, pen, w.Win(), true);
     auto inRegion = [&](int64_t x, int64_t y) {
         Vec v = PixelVec(box, x, y);
         if (kind == ArcKind::Chord) {
@@ -574,12 +795,16 @@ void Image::Fill(uint32_t px) { std::fill(data_.begin(), data_.end(), px); }
 
 bool Clip::Allows(int x, int y) const {
     if (hasRect && !PtInRect(rect, TPoint{x, y})) return false;
-    if (hasEllipse && !PtInEllipse(ellipse, x, y)) return false;
+    if (hasEllipse) {
+        int64_t l, r;
+        if (!EllipseRow(ClipEllipseBox(ellipse), y, l, r) || x < l || x > r) return false;
+    }
     return true;
 }
 
 bool PtInEllipse(const TRect& r, int x, int y) {
     Box bx = MakeBox(r, true);
+    if (bx.W() == 1 && bx.H() == 1) return false;  // Ellipse() draws nothing for it
     int64_t l, rr;
     if (!EllipseRow(bx, y, l, rr)) return false;
     return x >= l && x <= rr;
@@ -588,6 +813,7 @@ bool PtInEllipse(const TRect& r, int x, int y) {
 // ---- primitives ---------------------------------------------------------------
 
 void Plot(Image& img, const Clip& clip, int x, int y, uint32_t px, PenMode mode) {
+    if (mode == PenMode::Nop) return;
     if (!img.Contains(x, y) || !clip.Allows(x, y)) return;
     uint32_t& d = img.Row(y)[x];
     d = Combine(d, px, mode);
@@ -600,7 +826,10 @@ void Line(Image& img, const Clip& clip, int x1, int y1, int x2, int y2, const Pe
 
 void Polyline(Image& img, const Clip& clip, const std::vector<TPoint>& pts, const PenSpec& pen) {
     Writer w(img, clip);
-    for (std::size_t i = 1; i < pts.size(); ++i) LineOn(w, pts[i - 1].X, pts[i - 1].Y, pts[i].X, pts[i].Y, pen);
+    std::vector<std::pair<int64_t, int64_t>> path;
+    path.reserve(pts.size());
+    for (const TPoint& p : pts) path.emplace_back(p.X, p.Y);
+    Stroke(w, path, false, pen);
 }
 
 void FillRect(Image& img, const Clip& clip, const TRect& r, uint32_t px) {
@@ -631,24 +860,35 @@ void Rectangle(Image& img, const Clip& clip, const TRect& r, const PenSpec& pen,
     if (win.Empty()) return;
     const Box box = MakeBox(r, true);
     if (box.Empty()) return;
+    if (box.W() == 1 && box.H() == 1 && (!pen.visible || PenWidth(pen) == 1)) return;  // see DrawShape
     if (!pen.visible) {
         for (int64_t y = std::max(box.t, win.y0); y <= std::min(box.b - 2, win.y1); ++y)
             w.Span(y, box.l, box.r - 2, brush.px, pen.mode);
         return;
     }
     const int64_t width = PenWidth(pen);
-    const Box outer = Inflate(box, width / 2);
-    // Inside: columns ol + w .. or - w, rows ot + w .. ob - w (inclusive).
-    const int64_t il = outer.l + width, ir = outer.r - 1 - width;
-    const int64_t it = outer.t + width, ib = outer.b - 1 - width;
-    for (int64_t y = std::max(outer.t, win.y0); y <= std::min(outer.b - 1, win.y1); ++y) {
+    if (width > 1) {
+        // A wide pen runs along the border pixels' path, l..r-1 x t..b-1, with
+        // round corners; the brush covers what lies between its bands.
+        const int64_t lo = width / 2, hi = (width - 1) / 2;
+        const int64_t il = box.l + hi + 1, ir = box.r - 1 - lo - 1;
+        const int64_t it = box.t + hi + 1, ib = box.b - 1 - lo - 1;
+        if (brush.visible && il <= ir && it <= ib)
+            for (int64_t y = std::max(it, win.y0); y <= std::min(ib, win.y1); ++y) w.Span(y, il, ir, brush.px, pen.mode);
+        Stroke(w, {{box.l, box.t}, {box.r - 1, box.t}, {box.r - 1, box.b - 1}, {box.l, box.b - 1}}, true, pen);
+        return;
+    }
+    // Inside: columns l + 1 .. r - 2, rows t + 1 .. b - 2.
+    const int64_t il = box.l + 1, ir = box.r - 2;
+    const int64_t it = box.t + 1, ib = box.b - 2;
+    for (int64_t y = std::max(box.t, win.y0); y <= std::min(box.b - 1, win.y1); ++y) {
         if (y < it || y > ib || il > ir) {
-            w.Span(y, outer.l, outer.r - 1, pen.px, pen.mode);
+            w.Span(y, box.l, box.r - 1, pen.px, pen.mode);
             continue;
         }
-        w.Span(y, outer.l, il - 1, pen.px, pen.mode);
+        w.Span(y, box.l, il - 1, pen.px, pen.mode);
         if (brush.visible) w.Span(y, il, ir, brush.px, pen.mode);
-        w.Span(y, ir + 1, outer.r - 1, pen.px, pen.mode);
+        w.Span(y, ir + 1, box.r - 1, pen.px, pen.mode);
     }
 }
 
@@ -692,45 +932,84 @@ void Polygon(Image& img, const Clip& clip, const std::vector<TPoint>& pts, const
         }
         std::vector<int64_t> xs;
         xs.reserve(n);
-        for (int64_t y = std::max(ymin, win.y0); y <= std::min(ymax - 1, win.y1); ++y) {
-            xs.clear();
-            // The centre line y + 0.5 crosses an edge when it lies in
-            // [min(y0, y1), max(y0, y1)). Pixels whose centres lie at or right of a
-            // crossing xc start at ceil(xc - 0.5).
+        const int64_t yFirst = std::max(ymin, win.y0), yLast = std::min(ymax - 1, win.y1);
+        // Coverage is decided at each pixel's top-left corner (x, y): the row
+        // line y crosses an edge when y lies in [min(y0, y1), max(y0, y1)), and
+        // the corners at or right of a crossing xc start at ceil(xc) (a left
+        // edge takes its own corners in, a right edge leaves them out).
+        // xc = ax + (y - ay) * (bx - ax) / (by - ay)
+        if (small) {
+            // Each edge steps its crossing from row to row without dividing:
+            // ceil(num / dy) = q with num = q*dy - r, 0 <= r < dy; num grows by
+            // dx = qd*dy + rd (0 <= rd < dy) a row.
+            struct Edge {
+                int64_t y0, y1, q, r, qd, rd, dy;
+            };
+            std::vector<Edge> edges;
+            edges.reserve(n);
             for (std::size_t i = 0; i < n; ++i) {
                 const TPoint& p = pts[i];
                 const TPoint& q = pts[(i + 1) % n];
                 if (p.Y == q.Y) continue;
-                const TPoint& a = p.Y < q.Y ? p : q;
-                const TPoint& b = p.Y < q.Y ? q : p;
-                if (y < a.Y || y >= b.Y) continue;
-                // 2*xc - 1 = 2*ax - 1 + (2y + 1 - 2ay) * (bx - ax) / (by - ay)
-                if (small) {
-                    const int64_t dy = int64_t{b.Y} - a.Y;
-                    const int64_t num = (2 * int64_t{a.X} - 1) * dy + (2 * y + 1 - 2 * int64_t{a.Y}) * (int64_t{b.X} - a.X);
-                    const int64_t start = -FloorDiv(-num, 2 * dy);  // ceil
-                    xs.push_back(std::clamp<int64_t>(start, win.x0 - 1, win.x1 + 2));
-                    continue;
-                }
-                const i128 dy = static_cast<i128>(b.Y) - a.Y;
-                const i128 num = (static_cast<i128>(2) * a.X - 1) * dy +
-                                 (static_cast<i128>(2) * y + 1 - static_cast<i128>(2) * a.Y) * (static_cast<i128>(b.X) - a.X);
-                i128 start = CeilDiv128(num, 2 * dy);
-                start = std::clamp<i128>(start, win.x0 - 1, win.x1 + 2);
-                xs.push_back(static_cast<int64_t>(start));
+                const TPoint& ea = p.Y < q.Y ? p : q;
+                const TPoint& eb = p.Y < q.Y ? q : p;
+                const int64_t y0 = std::max<int64_t>(ea.Y, yFirst), y1 = std::min<int64_t>(eb.Y, yLast + 1);
+                if (y0 >= y1) continue;
+                const int64_t dy = int64_t{eb.Y} - ea.Y, dx = int64_t{eb.X} - ea.X;
+                const int64_t num = int64_t{ea.X} * dy + (y0 - int64_t{ea.Y}) * dx;
+                const int64_t qc = -FloorDiv(-num, dy);
+                const int64_t qd = FloorDiv(dx, dy);
+                edges.push_back(Edge{y0, y1, qc, qc * dy - num, qd, dx - qd * dy, dy});
             }
-            std::sort(xs.begin(), xs.end());
-            for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
-                if (xs[i] < xs[i + 1]) w.Span(y, xs[i], xs[i + 1] - 1, brush.px, pen.mode);
+            for (int64_t y = yFirst; y <= yLast; ++y) {
+                xs.clear();
+                for (Edge& e : edges) {
+                    if (y < e.y0 || y >= e.y1) continue;
+                    xs.push_back(std::clamp<int64_t>(e.q, win.x0 - 1, win.x1 + 2));
+                    // num' = (q + qd) * dy - (r - rd)
+                    e.q += e.qd;
+                    e.r -= e.rd;
+                    if (e.r < 0) {
+                        ++e.q;
+                        e.r += e.dy;
+                    }
+                }
+                if (xs.size() == 2) {
+                    if (xs[0] > xs[1]) std::swap(xs[0], xs[1]);
+                } else {
+                    std::sort(xs.begin(), xs.end());
+                }
+                for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+                    if (xs[i] < xs[i + 1]) w.Span(y, xs[i], xs[i + 1] - 1, brush.px, pen.mode);
+            }
+        } else {
+            for (int64_t y = yFirst; y <= yLast; ++y) {
+                xs.clear();
+                for (std::size_t i = 0; i < n; ++i) {
+                    const TPoint& p = pts[i];
+                    const TPoint& q = pts[(i + 1) % n];
+                    if (p.Y == q.Y) continue;
+                    const TPoint& a = p.Y < q.Y ? p : q;
+                    const TPoint& b = p.Y < q.Y ? q : p;
+                    if (y < a.Y || y >= b.Y) continue;
+                    const i128 dy = static_cast<i128>(b.Y) - a.Y;
+                    const i128 num = static_cast<i128>(a.X) * dy +
+                                     (static_cast<i128>(y) - a.Y) * (static_cast<i128>(b.X) - a.X);
+                    i128 start = CeilDiv128(num, dy);
+                    start = std::clamp<i128>(start, win.x0 - 1, win.x1 + 2);
+                    xs.push_back(static_cast<int64_t>(start));
+                }
+                std::sort(xs.begin(), xs.end());
+                for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+                    if (xs[i] < xs[i + 1]) w.Span(y, xs[i], xs[i + 1] - 1, brush.px, pen.mode);
+            }
         }
     }
-    if (pen.visible) {
-        if (n == 1) return;
-        for (std::size_t i = 0; i < n; ++i) {
-            const TPoint& p = pts[i];
-            const TPoint& q = pts[(i + 1) % n];
-            LineOn(w, p.X, p.Y, q.X, q.Y, pen);
-        }
+    if (pen.visible && n > 1) {
+        std::vector<std::pair<int64_t, int64_t>> path;
+        path.reserve(n);
+        for (const TPoint& p : pts) path.emplace_back(p.X, p.Y);
+        Stroke(w, path, true, pen);
     }
 }
 
@@ -773,7 +1052,7 @@ void MapRect(Image& dst, const Clip& clip, const TRect& to, const Image& src, co
         Box ell;
         int64_t el = x0, er = x1;
         if (clip.hasEllipse) {
-            ell = MakeBox(clip.ellipse, true);
+            ell = ClipEllipseBox(clip.ellipse);
             if (!EllipseRow(ell, y, el, er)) continue;
         }
         for (int64_t x = std::max(x0, el); x <= std::min(x1, er); ++x) {

@@ -1,23 +1,60 @@
 #pragma once
-// A 32-bit pixel buffer and the classic desktop rasterization rules.
+// A 32-bit pixel buffer and the desktop platform's rasterization rules.
 //
 // Coordinates are logical pixels. Rectangles are right and bottom exclusive.
-// Lines leave out their end point. Ellipses, arcs, pies and chords fit the box
-// (l, t, r, b) the same way Rectangle does: columns l..r-1, rows t..b-1.
+// The rules below are the platform's own, checked pixel by pixel against its
+// drawing (tests/gfx/GdiReferenceTest.cpp, data made by tools/gdiref).
 //
-// Shape rules (Rectangle, RoundRect, Ellipse, Arc, Pie, Chord):
+// Lines (Line, Polyline, the outlines of Polygon, Pie and Chord):
+// - One-pixel lines leave out their end point. Step i along the major axis sits
+//   at the nearest minor coordinate to i*minor/major; an exact half goes to the
+//   smaller coordinate (up, or left). So halves stay on the start point's side
+//   for lines running down (x-major) or right (y-major), and move forward for
+//   lines running up or left.
+// - A solid pen of width w > 1 lays its tip on both end points, the pixels
+//   Ellipse() fills for the w x w box whose left column is x - w/2 and top row
+//   y - w/2 (even widths reach one pixel further up and left than down and
+//   right), and a band between them: rows (columns) y - w/2 .. y + (w-1)/2 of
+//   a horizontal (vertical) segment, end to end. Tips give round ends and round
+//   corners; a zero-length wide line is its tip. All pieces of one stroke are
+//   drawn once each, whatever the pen mode.
+//
+// Rectangle: a one-pixel pen on the border of l..r-1 x t..b-1 and the brush
+// inside; a wider pen runs along the border pixels' path (l, t)-(r-1, t)-
+// (r-1, b-1)-(l, b-1) as above, the brush fills what lies between its bands.
+// Without a pen the brush covers l..r-2 x t..b-2. A box of one pixel draws
+// nothing with a one-pixel pen (nor does such an ellipse or round rectangle).
+//
+// Polygon (alternate fill): coverage is decided at each pixel's top-left
+// corner (x, y): a left edge takes the corners on it in, a right edge leaves
+// them out, a row through a vertex counts the edges starting there.
+//
+// Ellipse shapes (Ellipse, RoundRect, Arc, Pie, Chord) fit the box (l, t, r, b)
+// the same way Rectangle does: columns l..r-1, rows t..b-1.
 // - An inverted box is normalised (FillRect and FrameRect draw nothing for one).
 // - A pixel belongs to an ellipse when its centre lies inside the ellipse
 //   inscribed in [l, r) x [t, b); a one-pixel outline is the set of its pixels
-//   with a 4-neighbour outside, the brush covers the rest.
+//   with a 4-neighbour outside, the brush covers the rest. (The platform traces
+//   a thinner, 8-connected outline and cuts the ends of tall thin boxes; the
+//   comparison test keeps these shapes as open cases.)
 // - A pen of width w > 1 is centred on the box: the outline's outer edge is the
 //   box inflated by w / 2 on every side, w pixels thick.
-// - With an invisible pen the brush covers the shape of l..r-2 x t..b-2.
-// - The pen mode applies to the brush of these shapes and of Polygon too; where
-//   a polygon's outline covers its fill, a non-copy mode meets those pixels twice.
+// - Without a pen the brush of an ellipse or round rectangle covers its whole
+//   shape; that of a pie or chord covers the shape of l..r-2 x t..b-2.
 // - Arc pixels are the outline pixels whose centres lie in the counter-clockwise
 //   sweep (as seen on screen) from the radial through p3 to the radial through
 //   p4, both radials included.
+//
+// Pen modes: the sixteen of PenMode, applied to the pen and to the brush of
+// every shape (Rectangle, the ellipse shapes and Polygon); where an outline
+// covers the fill, a non-copy mode meets those pixels twice. FillRect,
+// FrameRect and the bitmap copies always copy.
+//
+// Where the reference drawing is not taken as the platform's rule: FillRect of
+// an inverted box. The platform's own FillRect fills nothing for it (nor does
+// FrameRect); the black box used for the comparison fills the normalised box.
+// Callers pass boxes in order, and an inverted box is far more often a
+// computed size that went negative than a request to paint.
 #include <cstdint>
 #include <vector>
 #include "rtl/Types.h"
@@ -49,8 +86,10 @@ private:
     std::vector<uint32_t> data_;
 };
 
-// Where drawing may land: a rectangle, optionally narrowed to an ellipse inside
-// the box `ellipse` (the pixels Ellipse() would fill, outline included).
+// Where drawing may land: a rectangle, optionally narrowed to an ellipse. Like
+// a rectangular one, the elliptic region leaves out its box's right column and
+// bottom row: it holds the pixels Ellipse() fills for the box shrunk by one at
+// the right and bottom.
 struct Clip {
     bool hasRect = false;
     TRect rect;
@@ -59,7 +98,14 @@ struct Clip {
     bool Allows(int x, int y) const;
 };
 
-enum class PenMode { Copy, Xor, Not, Merge, Mask };
+// The sixteen ways a pen (and the brush of a shape) meets the destination, in the
+// platform's order (its numbers are the value + 1). The mode is a truth table on
+// every bit: with pen bit P and destination bit D the result bit is bit 2P + D of
+// the value, so Copy (12 = 1100b) gives P and Xor (6 = 0110b) gives P ^ D.
+enum class PenMode {
+    Black, NotMerge, MaskNotPen, NotCopy, MaskPenNot, Not, Xor, NotMask,
+    Mask, NotXor, Nop, MergeNotPen, Copy, MergePenNot, Merge, White
+};
 
 struct PenSpec {
     bool visible = true;      // false: psClear
@@ -76,16 +122,16 @@ struct BrushSpec {
 // Plots one pixel through clip and pen mode.
 void Plot(Image& img, const Clip& clip, int x, int y, uint32_t px, PenMode mode = PenMode::Copy);
 
-// Bresenham from (x1, y1) towards (x2, y2); the end point is left out; a zero-length
-// line draws nothing. Wider pens are centred on the line: a pen of width w covers
-// offsets -(w/2) .. (w-1)/2 across the line (so even widths lean up/left).
+// From (x1, y1) towards (x2, y2), see the line rules above: one pixel wide, the
+// end point is left out and a zero-length line draws nothing; wider pens have
+// round tips on both ends (a zero-length line draws the tip).
 void Line(Image& img, const Clip& clip, int x1, int y1, int x2, int y2, const PenSpec& pen);
 
 // Area l..r-1 x t..b-1 in the brush (nothing for an empty or inverted box).
 void FillRect(Image& img, const Clip& clip, const TRect& r, uint32_t px);
 // One-pixel frame on the border of l..r-1 x t..b-1.
 void FrameRect(Image& img, const Clip& clip, const TRect& r, uint32_t px);
-// Outline in the pen, inside in the brush; both within l..r-1 x t..b-1.
+// Outline in the pen, inside in the brush (see the rules above).
 void Rectangle(Image& img, const Clip& clip, const TRect& r, const PenSpec& pen, const BrushSpec& brush);
 void RoundRect(Image& img, const Clip& clip, const TRect& r, int ew, int eh, const PenSpec& pen, const BrushSpec& brush);
 void Ellipse(Image& img, const Clip& clip, const TRect& r, const PenSpec& pen, const BrushSpec& brush);
@@ -94,9 +140,10 @@ void Ellipse(Image& img, const Clip& clip, const TRect& r, const PenSpec& pen, c
 void Arc(Image& img, const Clip& clip, const TRect& r, TPoint p3, TPoint p4, const PenSpec& pen);
 void Pie(Image& img, const Clip& clip, const TRect& r, TPoint p3, TPoint p4, const PenSpec& pen, const BrushSpec& brush);
 void Chord(Image& img, const Clip& clip, const TRect& r, TPoint p3, TPoint p4, const PenSpec& pen, const BrushSpec& brush);
-// Alternate (even-odd) fill by pixel centres, outline in the pen (closed).
+// Alternate (even-odd) fill by pixel corners, outline in the pen (closed).
 void Polygon(Image& img, const Clip& clip, const std::vector<TPoint>& pts, const PenSpec& pen, const BrushSpec& brush);
-// Open polyline: segments as Line(), each end point left out.
+// Open polyline: segments as Line(); one pixel wide, each end point is left out
+// (but the last is the next segment's start); wider, one stroke with round joins.
 void Polyline(Image& img, const Clip& clip, const std::vector<TPoint>& pts, const PenSpec& pen);
 // True when (x, y) lies in the pixels Ellipse(r) fills (outline included).
 bool PtInEllipse(const TRect& r, int x, int y);

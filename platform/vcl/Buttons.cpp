@@ -1,6 +1,7 @@
 #include "vcl/Buttons.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "vcl/DrawUtils.h"
 #include "vcl/GlyphLayout.h"
@@ -193,6 +194,11 @@ void TSpeedButton::updateExclusive() {
         auto* b = dynamic_cast<TSpeedButton*>(p->Controls(i));
         if (b && InGroupWith(b)) b->allowAllUp_ = allowAllUp_;
     }
+}
+
+bool TSpeedButton::InGroupWith(const TDrawnButton* other) const {
+    return other != this && groupIndex_ != 0 && dynamic_cast<const TSpeedButton*>(other) &&
+           other->GroupIndex() == groupIndex_;
 }
 
 void TSpeedButton::updateState() {

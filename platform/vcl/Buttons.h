@@ -150,6 +150,8 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void PressedChanged() override;
     void DownChanged() override;
+    // Every speed button (derived classes too) of the parent with the same index.
+    bool InGroupWith(const TDrawnButton* other) const override;
     void CMMouseEnter() override;
     void CMMouseLeave() override;
     void CMEnabledChanged() override;

@@ -156,15 +156,22 @@ gfx::PenSpec TPen::Raster() const {
     s.px = gfx::ToPixel(color_);
     s.width = width_;
     switch (mode_) {
-    case TPenMode::pmXor: case TPenMode::pmNotXor: s.mode = gfx::PenMode::Xor; break;
+    case TPenMode::pmBlack: s.mode = gfx::PenMode::Black; break;
+    case TPenMode::pmWhite: s.mode = gfx::PenMode::White; break;
+    case TPenMode::pmNop: s.mode = gfx::PenMode::Nop; break;
     case TPenMode::pmNot: s.mode = gfx::PenMode::Not; break;
-    case TPenMode::pmMerge: case TPenMode::pmMergePenNot: case TPenMode::pmMergeNotPen: s.mode = gfx::PenMode::Merge; break;
-    case TPenMode::pmMask: case TPenMode::pmMaskPenNot: case TPenMode::pmMaskNotPen: s.mode = gfx::PenMode::Mask; break;
-    case TPenMode::pmBlack: s.px = 0xFF000000u; break;
-    case TPenMode::pmWhite: s.px = 0xFFFFFFFFu; break;
-    case TPenMode::pmNop: s.visible = false; break;
-    case TPenMode::pmNotCopy: s.px = 0xFF000000u | (~s.px & 0x00FFFFFFu); break;
-    default: break;
+    case TPenMode::pmCopy: s.mode = gfx::PenMode::Copy; break;
+    case TPenMode::pmNotCopy: s.mode = gfx::PenMode::NotCopy; break;
+    case TPenMode::pmMergePenNot: s.mode = gfx::PenMode::MergePenNot; break;
+    case TPenMode::pmMaskPenNot: s.mode = gfx::PenMode::MaskPenNot; break;
+    case TPenMode::pmMergeNotPen: s.mode = gfx::PenMode::MergeNotPen; break;
+    case TPenMode::pmMaskNotPen: s.mode = gfx::PenMode::MaskNotPen; break;
+    case TPenMode::pmMerge: s.mode = gfx::PenMode::Merge; break;
+    case TPenMode::pmNotMerge: s.mode = gfx::PenMode::NotMerge; break;
+    case TPenMode::pmMask: s.mode = gfx::PenMode::Mask; break;
+    case TPenMode::pmNotMask: s.mode = gfx::PenMode::NotMask; break;
+    case TPenMode::pmXor: s.mode = gfx::PenMode::Xor; break;
+    case TPenMode::pmNotXor: s.mode = gfx::PenMode::NotXor; break;
     }
     return s;
 }

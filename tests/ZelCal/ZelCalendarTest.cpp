@@ -497,13 +497,18 @@ TEST_F(CalendarPaintTest, ColorGridColoursAndPrecedence) {
 TEST_F(CalendarPaintTest, SelectedDayFramedOrFilled) {
     const TRect r = DayCell(24);
     gfx::Image img = Render();
-    // Framed: the rectangle (l + 1, t + 1) - (r, b) with a pen 2 wide centred on
-    // its outline covers columns l, l + 1 and r - 1, r (the grid line), rows
-    // likewise; the inside keeps the standard colours.
-    for (int x : {r.Left, r.Left + 1, r.Right - 1, r.Right}) EXPECT_EQ(Px(img, x, r.Top + 7), Rgb(vcl::clHighlight)) << x;
-    for (int y : {r.Top, r.Top + 1, r.Bottom - 1, r.Bottom}) EXPECT_EQ(Px(img, r.Left + 12, y), Rgb(vcl::clHighlight)) << y;
+    // Framed: the rectangle (l + 1, t + 1) - (r, b) with a pen 2 wide runs along
+    // its border pixels l + 1 .. r - 1 and leans up and left: columns l, l + 1
+    // and r - 2, r - 1, rows likewise; the grid line at r stays, the inside
+    // keeps the standard colours.
+    for (int x : {r.Left, r.Left + 1, r.Right - 2, r.Right - 1})
+        EXPECT_EQ(Px(img, x, r.Top + 7), Rgb(vcl::clHighlight)) << x;
+    for (int y : {r.Top, r.Top + 1, r.Bottom - 2, r.Bottom - 1})
+        EXPECT_EQ(Px(img, r.Left + 12, y), Rgb(vcl::clHighlight)) << y;
+    EXPECT_NE(Px(img, r.Right, r.Top + 7), Rgb(vcl::clHighlight));
+    EXPECT_NE(Px(img, r.Left + 12, r.Bottom), Rgb(vcl::clHighlight));
     EXPECT_EQ(Px(img, r.Left + 2, r.Top + 7), Rgb(vcl::clWindow));
-    EXPECT_EQ(Px(img, r.Right - 2, r.Top + 7), Rgb(vcl::clWindow));
+    EXPECT_EQ(Px(img, r.Right - 3, r.Top + 7), Rgb(vcl::clWindow));
     EXPECT_GT(CountIn(img, Inset(r, 3), vcl::clBlack), 0);
 
     cal->SetCalendarOptions(cal->CalendarOptions() - TCalendarOption::coFrameSelection);

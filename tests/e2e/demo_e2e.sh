@@ -30,6 +30,9 @@ trap 'e2e_stop_program; xsession_stop' EXIT
 echo "e2e: X session on $DISPLAY, output in $E2E_OUT"
 
 PG_ENHEDIT=0
+PG_SCREWPANEL=1
+PG_BUTTONPANEL=2
+PG_LEDMETER=3
 PG_OVAL=4
 PG_GRADIENT=5
 PG_CALENDAR=6
@@ -174,6 +177,48 @@ case_calendar_dropdown_then_click() {
   sleep 1
   e2e_click "TN.tab.$PG_LABEL"
   e2e_wait TN.page $PG_LABEL
+}
+
+# ---- Rack pages -------------------------------------------------------------------
+case_rack_display_value() {
+  e2e_tab $PG_SCREWPANEL
+  e2e_click EditValue
+  e2e_expect focus EditValue
+  e2e_key ctrl+a
+  e2e_type "12,5"
+  e2e_wait LEDDisplay1.value "12,5"
+  e2e_expect LEDDisplay2.value "12,5"
+  # No number: both displays keep the last one.
+  e2e_type "x"
+  e2e_expect EditValue.text "12,5x"
+  e2e_expect LEDDisplay1.value "12,5"
+  e2e_expect LEDDisplay2.value "12,5"
+  e2e_shot rack-display-page
+}
+
+case_rack_test_button() {
+  e2e_tab $PG_BUTTONPANEL
+  e2e_expect LabelClick.shown 0
+  e2e_click TestButton
+  e2e_wait LabelClick.shown 1
+  e2e_expect TestButton.stateOn 1
+  e2e_shot rack-button-page
+  e2e_click TestButton
+  e2e_wait LabelClick.shown 0
+  e2e_expect TestButton.stateOn 0
+}
+
+case_rack_meter_scroll() {
+  e2e_tab $PG_LEDMETER
+  e2e_expect LEDMeter1.position 0
+  # The scroll bar's right arrow, twice.
+  e2e_geom TBPosition
+  e2e_click TBPosition $((E2E_GEOM[2] - 6)) $((E2E_GEOM[3] / 2))
+  e2e_click TBPosition $((E2E_GEOM[2] - 6)) $((E2E_GEOM[3] / 2))
+  e2e_wait LEDMeter1.position 2
+  e2e_expect LEDMeter2.position 2
+  e2e_expect LabelPosition.text "2"
+  e2e_shot rack-meter-page
 }
 
 # ---- Numeric edit page -----------------------------------------------------------
@@ -339,6 +384,9 @@ CASES=(
   enhedit_typing
   enhedit_format_and_values
   enhedit_paste
+  rack_display_value
+  rack_test_button
+  rack_meter_scroll
   oval_buttons
   gradient_page
   color_buttons

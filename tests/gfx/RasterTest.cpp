@@ -67,8 +67,8 @@ struct LineCase {
 
 TEST(RasterLine, EndPointLeftOutAndDirectionMatters) {
     // Pixel i of a line sits at the nearest minor coordinate to i*minor/major;
-    // an exact half stays on the start point's side, so the two directions of
-    // a line differ at such ties.
+    // an exact half goes to the smaller coordinate (up, or left), so it stays on
+    // the start point's side only for lines running down or right.
     const LineCase cases[] = {
         {"horizontal", 0, 0, 5, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}},
         {"horizontal back", 5, 0, 0, 0, {{5, 0}, {4, 0}, {3, 0}, {2, 0}, {1, 0}}},
@@ -77,12 +77,15 @@ TEST(RasterLine, EndPointLeftOutAndDirectionMatters) {
         {"diagonal", 0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},
         {"diagonal back", 3, 3, 0, 0, {{3, 3}, {2, 2}, {1, 1}}},
         {"anti-diagonal", 0, 3, 3, 0, {{0, 3}, {1, 2}, {2, 1}}},
-        // Shallow 4:1, tie at step 2 (y = 0.5): stays on the start row.
+        // Shallow 4:1, tie at step 2 (y = 0.5): row 0 in every direction.
         {"shallow", 0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 1}}},
-        {"shallow back", 4, 1, 0, 0, {{4, 1}, {3, 1}, {2, 1}, {1, 0}}},
-        // Steep 1:4, tie at step 2 (x = 0.5).
+        {"shallow back", 4, 1, 0, 0, {{4, 1}, {3, 1}, {2, 0}, {1, 0}}},
+        {"shallow up", 0, 1, 4, 0, {{0, 1}, {1, 1}, {2, 0}, {3, 0}}},
+        {"shallow up back", 4, 0, 0, 1, {{4, 0}, {3, 0}, {2, 0}, {1, 1}}},
+        // Steep 1:4, tie at step 2 (x = 0.5): column 0 in every direction.
         {"steep", 0, 0, 1, 4, {{0, 0}, {0, 1}, {0, 2}, {1, 3}}},
-        {"steep back", 1, 4, 0, 0, {{1, 4}, {1, 3}, {1, 2}, {0, 1}}},
+        {"steep back", 1, 4, 0, 0, {{1, 4}, {1, 3}, {0, 2}, {0, 1}}},
+        {"steep left", 1, 0, 0, 4, {{1, 0}, {1, 1}, {0, 2}, {0, 3}}},
         // 5:2 has no ties: i*2/5 = 0, .4, .8, 1.2, 1.6 -> 0, 0, 1, 1, 2.
         {"shallow no tie", 0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
         {"zero length", 3, 3, 3, 3, {}},
@@ -94,25 +97,58 @@ TEST(RasterLine, EndPointLeftOutAndDirectionMatters) {
     }
 }
 
-TEST(RasterLine, WidePenRunsAcrossTheMajorAxis) {
-    // Width w covers -(w/2) .. (w-1)/2 across the line.
+TEST(RasterLine, WidePenHasRoundTipsPastBothEnds) {
+    // A pen of width w > 1 lays its tip, the w x w ellipse whose box starts at
+    // (x - w/2, y - w/2), on both end points, and a band of the tip's rows
+    // (-(w/2) .. (w-1)/2 across the line) between them.
     Image img(8, 8);
-    Line(img, Clip{}, 1, 5, 4, 5, Pen(3));
-    Pixels three;
-    for (int x = 1; x <= 3; ++x)
+    Line(img, Clip{}, 1, 5, 4, 5, Pen(3));  // 3 x 3 tip: a plus
+    Pixels three{{0, 5}, {5, 5}};
+    for (int x = 1; x <= 4; ++x)
         for (int y = 4; y <= 6; ++y) three.insert({x, y});
     EXPECT_EQ(Touched(img), three);
 
     Image even(8, 8);
-    Line(even, Clip{}, 1, 5, 4, 5, Pen(2));  // even width leans up
+    Line(even, Clip{}, 1, 5, 4, 5, Pen(2));  // even width leans up ...
     Pixels two;
-    for (int x = 1; x <= 3; ++x)
+    for (int x = 0; x <= 4; ++x)
         for (int y = 4; y <= 5; ++y) two.insert({x, y});
     EXPECT_EQ(Touched(even), two);
 
     Image vert(8, 8);
     Line(vert, Clip{}, 5, 1, 5, 3, Pen(2));  // ... and left on a vertical line
-    EXPECT_EQ(Touched(vert), (Pixels{{4, 1}, {5, 1}, {4, 2}, {5, 2}}));
+    EXPECT_EQ(Touched(vert), (Pixels{{4, 0}, {5, 0}, {4, 1}, {5, 1}, {4, 2}, {5, 2}, {4, 3}, {5, 3}}));
+
+    Image dot(8, 8);
+    Line(dot, Clip{}, 3, 3, 3, 3, Pen(4));  // a zero-length wide line is its tip
+    EXPECT_EQ(Picture(dot), (std::vector<std::string>{
+                                "........",
+                                "..##....",
+                                ".####...",
+                                ".####...",
+                                "..##....",
+                                "........",
+                                "........",
+                                "........",
+                            }));
+}
+
+TEST(RasterLine, WidePolylineDrawsEachPixelOnceInXorMode) {
+    // Tips overlap the bands at the corner; Xor must still meet each pixel once.
+    Image img(8, 8, 0xFF000000u);
+    PenSpec pen = Pen(2, 0xFFFFFFFFu);
+    pen.mode = PenMode::Xor;
+    Polyline(img, Clip{}, {{2, 2}, {5, 2}, {5, 5}}, pen);
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                "########",
+                                "#ooooo##",
+                                "#ooooo##",
+                                "####oo##",
+                                "####oo##",
+                                "####oo##",
+                                "########",
+                                "########",
+                            }));
 }
 
 TEST(RasterLine, PolylineLeavesOutOnlyTheLastPoint) {
@@ -173,6 +209,25 @@ TEST(RasterRect, OneWidePenOnTheBorderBrushInside) {
                             }));
 }
 
+TEST(RasterRect, OnePixelBoxDrawsNothingWithAThinPen) {
+    for (int shape = 0; shape < 3; ++shape) {
+        Image img(4, 4);
+        const TRect one = Rect(1, 1, 2, 2);
+        if (shape == 0) Rectangle(img, Clip{}, one, Pen(), Brush());
+        if (shape == 1) Ellipse(img, Clip{}, one, Pen(), Brush());
+        if (shape == 2) RoundRect(img, Clip{}, one, 2, 2, Pen(), Brush());
+        EXPECT_TRUE(Touched(img).empty()) << shape;
+    }
+    // One pixel wider or taller draws the whole box in the pen.
+    Image tall(4, 4);
+    Rectangle(tall, Clip{}, Rect(1, 1, 2, 3), Pen(), Brush());
+    EXPECT_EQ(Touched(tall), (Pixels{{1, 1}, {1, 2}}));
+    // A wider pen draws its tip: the plus of width 3 around (1, 1).
+    Image wide(4, 4);
+    Rectangle(wide, Clip{}, Rect(1, 1, 2, 2), Pen(3), Brush());
+    EXPECT_EQ(Touched(wide), (Pixels{{1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 2}}));
+}
+
 TEST(RasterRect, NullPenBrushLeavesOutLastColumnAndRow) {
     Image img(7, 5);
     Rectangle(img, Clip{}, Rect(1, 1, 6, 4), NoPen(), Brush());
@@ -185,13 +240,14 @@ TEST(RasterRect, NullPenBrushLeavesOutLastColumnAndRow) {
                             }));
 }
 
-TEST(RasterRect, WidePenCentredOnTheBorder) {
-    // Width 3: the outer edge is the box inflated by 1, three pixels thick.
+TEST(RasterRect, WidePenRunsAlongTheBorderPixelsWithRoundCorners) {
+    // Width 3 along the path (2,2)-(9,2)-(9,8)-(2,8): bands one pixel either
+    // side of it, the plus-shaped tips leave the outermost corners out.
     Image img(12, 11);
     Rectangle(img, Clip{}, Rect(2, 2, 10, 9), Pen(3), Brush());
     EXPECT_EQ(Picture(img), (std::vector<std::string>{
                                 "............",
-                                ".##########.",
+                                "..########..",
                                 ".##########.",
                                 ".##########.",
                                 ".###oooo###.",
@@ -199,22 +255,23 @@ TEST(RasterRect, WidePenCentredOnTheBorder) {
                                 ".###oooo###.",
                                 ".##########.",
                                 ".##########.",
-                                ".##########.",
+                                "..########..",
                                 "............",
                             }));
-    // Width 2 grows by one pixel on every side, so the frame stays symmetric.
+    // Width 2 leans up and left: one pixel outside the box on the left and top,
+    // none on the right and bottom.
     Image even(10, 10);
     Rectangle(even, Clip{}, Rect(2, 2, 8, 8), Pen(2), Brush());
     EXPECT_EQ(Picture(even), (std::vector<std::string>{
                                  "..........",
-                                 ".########.",
-                                 ".########.",
-                                 ".##oooo##.",
-                                 ".##oooo##.",
-                                 ".##oooo##.",
-                                 ".##oooo##.",
-                                 ".########.",
-                                 ".########.",
+                                 ".#######..",
+                                 ".#######..",
+                                 ".##ooo##..",
+                                 ".##ooo##..",
+                                 ".##ooo##..",
+                                 ".#######..",
+                                 ".#######..",
+                                 "..........",
                                  "..........",
                              }));
 }
@@ -407,19 +464,30 @@ TEST(RasterArc, ChordOfTheTopHalf) {
 
 // ---- polygons -------------------------------------------------------------------
 
-TEST(RasterPolygon, TriangleFillByPixelCentres) {
-    // Edges x = 0 and x = 6 - y: row y holds the centres x + 0.5 in [0, 5.5 - y).
+TEST(RasterPolygon, TriangleFillByPixelCorners) {
+    // Edges x = 0 and x = 6 - y: row y holds the corners x in [0, 6 - y); the
+    // bottom vertex's row (y = 6) is left out.
     Image img(7, 7);
     Polygon(img, Clip{}, {{0, 0}, {6, 0}, {0, 6}}, NoPen(), Brush());
     EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                "oooooo.",
                                 "ooooo..",
                                 "oooo...",
                                 "ooo....",
                                 "oo.....",
                                 "o......",
                                 ".......",
-                                ".......",
                             }));
+    // A shallow left edge (0,0)-(6,3), x = 2y: rows start at the corner x = 2y
+    // itself (pixel centres would start one pixel further right).
+    Image slant(7, 4);
+    Polygon(slant, Clip{}, {{0, 0}, {6, 0}, {6, 3}}, NoPen(), Brush());
+    EXPECT_EQ(Picture(slant), (std::vector<std::string>{
+                                  "oooooo.",
+                                  "..oooo.",
+                                  "....oo.",
+                                  ".......",
+                              }));
 }
 
 TEST(RasterPolygon, SelfIntersectingCrossLeavesAnEvenOddHole) {
@@ -457,41 +525,58 @@ TEST(RasterPolygon, OutlineIsClosedThroughEveryVertex) {
 // ---- clipping, pen modes, bitmaps -----------------------------------------------
 
 TEST(RasterClip, EllipseClipNarrowsEveryPrimitive) {
+    // Like a rectangular region, the elliptic one leaves out its box's right
+    // column and bottom row: Rect(0, 0, 5, 5) holds what Ellipse(0, 0, 4, 4)
+    // fills, rows of 2, 4, 4 and 2 pixels.
     Clip clip;
     clip.hasEllipse = true;
     clip.ellipse = Rect(0, 0, 5, 5);
     Image img(6, 6);
     FillRect(img, clip, Rect(0, 0, 6, 6), kBrush);
     EXPECT_EQ(Picture(img), (std::vector<std::string>{
-                                ".ooo..",
-                                "ooooo.",
-                                "ooooo.",
-                                "ooooo.",
-                                ".ooo..",
+                                ".oo...",
+                                "oooo..",
+                                "oooo..",
+                                ".oo...",
+                                "......",
                                 "......",
                             }));
     Image line(6, 6);
     Line(line, clip, 0, 0, 6, 0, Pen());
-    EXPECT_EQ(Touched(line), (Pixels{{1, 0}, {2, 0}, {3, 0}}));
+    EXPECT_EQ(Touched(line), (Pixels{{1, 0}, {2, 0}}));
 
     clip.hasRect = true;
     clip.rect = Rect(2, 0, 6, 2);
     Image both(6, 6);
     Rectangle(both, clip, Rect(0, 0, 6, 6), Pen(), Brush());
-    EXPECT_EQ(Touched(both), (Pixels{{2, 0}, {3, 0}, {2, 1}, {3, 1}, {4, 1}}));
-    EXPECT_TRUE(clip.Allows(4, 1));
-    EXPECT_FALSE(clip.Allows(4, 0));
+    EXPECT_EQ(Touched(both), (Pixels{{2, 0}, {2, 1}, {3, 1}}));
+    EXPECT_TRUE(clip.Allows(3, 1));
+    EXPECT_FALSE(clip.Allows(4, 1));
+    EXPECT_FALSE(clip.Allows(3, 0));
     EXPECT_FALSE(clip.Allows(1, 1));
 }
 
 TEST(RasterPenMode, CombinesRgbAndKeepsAlphaOpaque) {
     const uint32_t dst = 0xFF30C0F0u, pen = 0xFF0F3CFFu;
+    // pen 0F3CFF over destination 30C0F0 (RGB), channel by channel:
+    //   ~pen F0C300, ~dst CF3F0F, pen|dst 3FFCFF, pen&dst 0000F0, pen^dst 3FFC0F
     struct Case { PenMode mode; uint32_t result; } cases[] = {
-        {PenMode::Copy, 0xFF0F3CFFu},
-        {PenMode::Xor, 0xFF3FFC0Fu},
-        {PenMode::Not, 0xFFCF3F0Fu},
-        {PenMode::Merge, 0xFF3FFCFFu},
-        {PenMode::Mask, 0xFF0000F0u},
+        {PenMode::Black, 0xFF000000u},
+        {PenMode::NotMerge, 0xFFC00300u},     // ~(pen | dst)
+        {PenMode::MaskNotPen, 0xFF30C000u},   // ~pen & dst
+        {PenMode::NotCopy, 0xFFF0C300u},      // ~pen
+        {PenMode::MaskPenNot, 0xFF0F3C0Fu},   // pen & ~dst
+        {PenMode::Not, 0xFFCF3F0Fu},          // ~dst
+        {PenMode::Xor, 0xFF3FFC0Fu},          // pen ^ dst
+        {PenMode::NotMask, 0xFFFFFF0Fu},      // ~(pen & dst)
+        {PenMode::Mask, 0xFF0000F0u},         // pen & dst
+        {PenMode::NotXor, 0xFFC003F0u},       // ~(pen ^ dst)
+        {PenMode::Nop, 0xFF30C0F0u},          // dst
+        {PenMode::MergeNotPen, 0xFFF0C3F0u},  // ~pen | dst
+        {PenMode::Copy, 0xFF0F3CFFu},         // pen
+        {PenMode::MergePenNot, 0xFFCF3FFFu},  // pen | ~dst
+        {PenMode::Merge, 0xFF3FFCFFu},        // pen | dst
+        {PenMode::White, 0xFFFFFFFFu},
     };
     for (const Case& c : cases) {
         Image img(2, 1, dst);
@@ -499,6 +584,10 @@ TEST(RasterPenMode, CombinesRgbAndKeepsAlphaOpaque) {
         EXPECT_EQ(img.Pixel(0, 0), c.result) << static_cast<int>(c.mode);
         EXPECT_EQ(img.Pixel(1, 0), dst);
     }
+    // Nop leaves even a transparent destination as it is.
+    Image clear(1, 1);
+    Plot(clear, Clip{}, 0, 0, pen, PenMode::Nop);
+    EXPECT_EQ(clear.Pixel(0, 0), 0u);
     // Xor twice restores; the shape primitives use the pen mode for the brush too.
     Image img(6, 6, dst);
     PenSpec x = Pen(1, pen);

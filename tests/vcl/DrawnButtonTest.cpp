@@ -311,6 +311,29 @@ TEST_F(DrawnButtonTest, SpeedButtonBottomEdgeIsOutsideLikeTheRightEdge) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(DrawnButtonTest, SpeedButtonsOfDerivedClassesShareTheGroup) {
+    struct Derived : TSpeedButton {
+        using TSpeedButton::TSpeedButton;
+    };
+    auto* a = new TSpeedButton(form);
+    auto* b = new Derived(form);
+    for (TSpeedButton* s : {a, static_cast<TSpeedButton*>(b)}) {
+        s->SetParent(form);
+        s->SetGroupIndex(3);
+    }
+    a->SetDown(true);
+    b->SetDown(true);
+    EXPECT_FALSE(a->Down());
+    EXPECT_TRUE(b->Down());
+    // A drawn button of another kind with the same index is no member.
+    TestButton* other = button(200, 10, 40, 20);
+    other->SetGroupIndex(3);
+    other->SetDown(true);
+    a->SetDown(true);
+    EXPECT_FALSE(b->Down());
+    EXPECT_TRUE(other->Down());
+}
+
 TEST_F(DrawnButtonTest, DeactivationCancelsThePressAndReachesEveryControl) {
     auto* b = button(10, 10, 60, 30);
     auto* idle = button(100, 10, 60, 30);
