@@ -120,6 +120,33 @@ bool EllipseRow(const Box& bx, int64_t y, int64_t& xl, int64_t& xr) {
     return xl <= xr;
 }
 
+// Rows of an ellipse shape as the platform draws it: pixel centres inside the
+// ellipse of the box shrunk by a tenth of a pixel in diameter; a box one or two
+// pixels wide or high is taken whole. With X and Y as in
+// EllipseRow and A = 10W - 1, B = 10H - 1 (tenths of a pixel) the test is
+// 100 X² B² + 100 Y² A² <= A² B².
+bool ShapeEllipseRow(const Box& bx, int64_t y, int64_t& xl, int64_t& xr) {
+    if (bx.Empty() || y < bx.t || y >= bx.b) return false;
+    if (bx.W() <= 2 || bx.H() <= 2) {  // one or two pixels across: the whole box
+        xl = bx.l;
+        xr = bx.r - 1;
+        return true;
+    }
+    const i128 A = 10 * i128{bx.W()} - 1, B = 10 * i128{bx.H()} - 1;
+    const i128 Y = 2 * i128{y} + 1 - (bx.t + bx.b);
+    const i128 M = A * A * (B * B - 100 * Y * Y);  // 100 X² B² <= M
+    if (M < 0) return false;
+    const i128 K = 100 * B * B;
+    i128 X = static_cast<i128>(std::sqrt(static_cast<long double>(M) / static_cast<long double>(K)));
+    while ((X + 1) * (X + 1) * K <= M) ++X;
+    while (X > 0 && X * X * K > M) --X;
+    const int64_t Xm = static_cast<int64_t>(X);
+    const int64_t s = bx.l + bx.r - 1;
+    xl = -FloorDiv(-(s - Xm), 2);
+    xr = FloorDiv(s + Xm, 2);
+    return xl <= xr;
+}
+
 enum class ShapeKind { Rect, Ellipse, RoundRect };
 
 struct ShapeDef {
@@ -135,7 +162,7 @@ bool ShapeRow(const ShapeDef& def, const Box& bx, int64_t y, int64_t& xl, int64_
             xr = bx.r - 1;
             return true;
         case ShapeKind::Ellipse:
-            return EllipseRow(bx, y, xl, xr);
+            return ShapeEllipseRow(bx, y, xl, xr);
         case ShapeKind::RoundRect: {
             const int64_t ew = std::min(def.ew, bx.W()), eh = std::min(def.eh, bx.H());
             if (ew <= 1 || eh <= 1) {
@@ -152,7 +179,7 @@ bool ShapeRow(const ShapeDef& def, const Box& bx, int64_t y, int64_t& xl, int64_
                 return true;
             }
             int64_t el, er;
-            if (!EllipseRow(Box{0, 0, ew, eh}, j, el, er)) return false;
+            if (!ShapeEllipseRow(Box{0, 0, ew, eh}, j, el, er)) return false;
             xl = bx.l + el;
             xr = bx.r - 1 - el;
             return xl <= xr;
@@ -231,7 +258,7 @@ public:
         x1 = std::min(x1, win_.x1);
         if (clip_.hasEllipse) {
             int64_t el, er;
-            if (!EllipseRow(ellipse_, y, el, er)) return;
+            if (!ShapeEllipseRow(ellipse_, y, el, er)) return;
             x0 = std::max(x0, el);
             x1 = std::min(x1, er);
         }
@@ -248,7 +275,7 @@ public:
         if (x < win_.x0 || x > win_.x1 || y < win_.y0 || y > win_.y1) return;
         if (clip_.hasEllipse) {
             int64_t el, er;
-            if (!EllipseRow(ellipse_, y, el, er) || x < el || x > er) return;
+            if (!ShapeEllipseRow(ellipse_, y, el, er) || x < el || x > er) return;
         }
         uint32_t& d = img_.Row(static_cast<int>(y))[x];
         d = Combine(d, px, mode);
@@ -611,11 +638,14 @@ ShapeRaster MakeShapeRaster(const ShapeDef& def, const Box& box, const PenSpec& 
         else s.innerRows = BuildRows(def, innerBox, s.y0 - 1, s.y1 + 1);
         s.penRing = true;
     } else {
-        const int64_t cut = shrinkWithoutPen ? 1 : 0;
+        // An ellipse one or two pixels wide or high fills like a rectangle
+        // without a pen: l..r-2 x t..b-2.
+        const bool thin = def.kind == ShapeKind::Ellipse && (box.W() <= 2 || box.H() <= 2);
+        const int64_t cut = shrinkWithoutPen || thin ? 1 : 0;
         Box fillBox{box.l, box.t, box.r - cut, box.b - cut};
         s.y0 = std::max(win.y0, fillBox.t);
         s.y1 = std::min(win.y1, fillBox.b - 1);
-        s.innerRows = BuildRows(def, fillBox, s.y0, s.y1);
+        s.innerRows = BuildRows(thin ? ShapeDef{ShapeKind::Rect, 0, 0} : def, fillBox, s.y0, s.y1);
     }
     return s;
 }
@@ -797,7 +827,7 @@ bool Clip::Allows(int x, int y) const {
     if (hasRect && !PtInRect(rect, TPoint{x, y})) return false;
     if (hasEllipse) {
         int64_t l, r;
-        if (!EllipseRow(ClipEllipseBox(ellipse), y, l, r) || x < l || x > r) return false;
+        if (!ShapeEllipseRow(ClipEllipseBox(ellipse), y, l, r) || x < l || x > r) return false;
     }
     return true;
 }
@@ -806,7 +836,7 @@ bool PtInEllipse(const TRect& r, int x, int y) {
     Box bx = MakeBox(r, true);
     if (bx.W() == 1 && bx.H() == 1) return false;  // Ellipse() draws nothing for it
     int64_t l, rr;
-    if (!EllipseRow(bx, y, l, rr)) return false;
+    if (!ShapeEllipseRow(bx, y, l, rr)) return false;
     return x >= l && x <= rr;
 }
 

@@ -11,8 +11,9 @@
 //   smaller coordinate (up, or left). So halves stay on the start point's side
 //   for lines running down (x-major) or right (y-major), and move forward for
 //   lines running up or left.
-// - A solid pen of width w > 1 lays its tip on both end points, the pixels
-//   Ellipse() fills for the w x w box whose left column is x - w/2 and top row
+// - A solid pen of width w > 1 lays its tip on both end points: the pixels
+//   whose centres lie inside the circle inscribed in the w x w box (no shrink;
+//   for w <= 5 the same as the ellipse shape) whose left column is x - w/2 and top row
 //   y - w/2 (even widths reach one pixel further up and left than down and
 //   right), and a band between them: rows (columns) y - w/2 .. y + (w-1)/2 of
 //   a horizontal (vertical) segment, end to end. Tips give round ends and round
@@ -32,15 +33,26 @@
 // Ellipse shapes (Ellipse, RoundRect, Arc, Pie, Chord) fit the box (l, t, r, b)
 // the same way Rectangle does: columns l..r-1, rows t..b-1.
 // - An inverted box is normalised (FillRect and FrameRect draw nothing for one).
-// - A pixel belongs to an ellipse when its centre lies inside the ellipse
-//   inscribed in [l, r) x [t, b); a one-pixel outline is the set of its pixels
-//   with a 4-neighbour outside, the brush covers the rest. (The platform traces
-//   a thinner, 8-connected outline and cuts the ends of tall thin boxes; the
-//   comparison test keeps these shapes as open cases.)
+// - The platform's outline is always the set of the shape's pixels with a
+//   4-neighbour outside it (thin, 8-connected); the brush covers the rest. So
+//   the shape alone decides both. A box one or two pixels wide or high gives
+//   the whole box. Otherwise a pixel belongs to the shape when its centre lies
+//   inside the ellipse inscribed in the box shrunk by a tenth of a pixel in
+//   both diameters (centred on the box): with X = 2x + 1 - (l + r),
+//   Y = 2y + 1 - (t + b), A = 10W - 1 and B = 10H - 1 the test is
+//   100 X² B² + 100 Y² A² <= A² B². This is the closest rule of that family to
+//   the platform's pixels (a tenth fits more cases than no shrink or a fifth),
+//   not yet the platform's own: its small ellipses (a 3 x 3 box gives a plus)
+//   and the ends of tall thin boxes (3 x 8 draws rows 1..6 only) follow a walk
+//   of its own, and the comparison test keeps these shapes as open cases.
+// - Round rectangles take their corners from the ellipse of the ew x eh box by
+//   the same rule, and the elliptic clip its region.
 // - A pen of width w > 1 is centred on the box: the outline's outer edge is the
 //   box inflated by w / 2 on every side, w pixels thick.
 // - Without a pen the brush of an ellipse or round rectangle covers its whole
-//   shape; that of a pie or chord covers the shape of l..r-2 x t..b-2.
+//   shape, except that an ellipse one or two pixels wide or high fills
+//   l..r-2 x t..b-2 like a rectangle without a pen (nothing for one pixel);
+//   the brush of a pie or chord covers the shape of l..r-2 x t..b-2.
 // - Arc pixels are the outline pixels whose centres lie in the counter-clockwise
 //   sweep (as seen on screen) from the radial through p3 to the radial through
 //   p4, both radials included.

@@ -223,8 +223,8 @@ const char* OpenClassOf(const Case& c) {
 // Identical cases reached so far in the open classes; raise them as the work
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
-    {"ellipse outline", 706},
-    {"elliptic clip", 247},
+    {"ellipse outline", 741},
+    {"elliptic clip", 248},
     {"slanted wide pen", 75},
 };
 

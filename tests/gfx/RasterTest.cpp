@@ -294,15 +294,16 @@ TEST(RasterRect, RoundRectCorners) {
 // ---- ellipses -------------------------------------------------------------------
 //
 // A pixel belongs to the ellipse of box (l, t, r, b) when its centre lies inside
-// the ellipse inscribed in [l, r) x [t, b). With X = 2x + 1 - (l + r) and
-// Y = 2y + 1 - (t + b) the test is X²·H² + Y²·W² <= W²·H². The outline is the
+// the ellipse inscribed in the box shrunk by a tenth of a pixel. With
+// X = 2x + 1 - (l + r), Y = 2y + 1 - (t + b), A = 10W - 1, B = 10H - 1 the test is
+// 100·X²·B² + 100·Y²·A² <= A²·B²; a box one or two pixels across is whole. The outline is the
 // set of those pixels with a 4-neighbour outside; the brush fills the rest.
 // This gives the classic look: the outline touches all four sides of the box,
 // is one pixel thin and 8-connected, and is symmetric in both axes.
 
 TEST(RasterEllipse, FiveByFive) {
-    // W = H = 5, X, Y in {-4, -2, 0, 2, 4}: X² + Y² <= 25.
-    // Row 0 (Y = -4): X² <= 9 -> x = 1..3. Rows 1..3 (|Y| <= 2): X² <= 21 -> x = 0..4.
+    // W = H = 5, A = B = 49, X, Y in {-4, -2, 0, 2, 4}: X² + Y² <= 24.01.
+    // Row 0 (Y = -4): X² <= 8.01 -> x = 1..3. Rows 1..3 (|Y| <= 2): X² <= 20.01 -> x = 0..4.
     Image img(5, 5);
     Ellipse(img, Clip{}, Rect(0, 0, 5, 5), Pen(), Brush());
     EXPECT_EQ(Picture(img), (std::vector<std::string>{
@@ -315,8 +316,8 @@ TEST(RasterEllipse, FiveByFive) {
 }
 
 TEST(RasterEllipse, EightByFour) {
-    // W = 8, H = 4: 16·X² + 64·Y² <= 1024. Row 0 (Y = -3): X² <= 28 -> |X| <= 5 -> x = 1..6.
-    // Row 1 (Y = -1): X² <= 60 -> |X| <= 7 -> x = 0..7.
+    // W = 8, H = 4, A = 79, B = 39: 1521·X² + 6241·Y² <= 94925.61.
+    // Row 0 (Y = -3): X² <= 25.5 -> |X| <= 5 -> x = 1..6. Row 1 (Y = -1): X² <= 58.3 -> x = 0..7.
     Image img(8, 4);
     Ellipse(img, Clip{}, Rect(0, 0, 8, 4), Pen(), Brush());
     EXPECT_EQ(Picture(img), (std::vector<std::string>{
@@ -328,7 +329,8 @@ TEST(RasterEllipse, EightByFour) {
 }
 
 TEST(RasterEllipse, SevenBySevenCircle) {
-    // X² + Y² <= 49: row 0 (Y = -6) x = 2..4, row 1 (Y = -4) x = 1..5, rows 2..4 x = 0..6.
+    // A = B = 69, X² + Y² <= 47.61: row 0 (Y = -6) x = 2..4, row 1 (Y = -4) x = 1..5,
+    // rows 2..4 x = 0..6.
     // Row 1's pixels 2..4 have all four neighbours inside, so only 1 and 5 are outline.
     Image img(7, 7);
     Ellipse(img, Clip{}, Rect(0, 0, 7, 7), Pen(), Brush());
@@ -343,10 +345,49 @@ TEST(RasterEllipse, SevenBySevenCircle) {
                             }));
 }
 
+TEST(RasterEllipse, TenthOfAPixelShrinkCutsTheCornersOfSevenByFive) {
+    // W = 7, H = 5, A = 69, B = 49: 2401·X² + 4761·Y² <= 2401·4761 / 100.
+    // Row 0 (Y = -4): X² <= 15.9 -> |X| <= 2 (X even) -> x = 2..4; without the
+    // shrink X = 4 (16 <= 17.6) would reach x = 1..5. Row 1 (Y = -2): X² <= 39.7
+    // -> x = 0..6. Pixels 1 and 5 of row 1 have row 0 outside above them.
+    Image img(7, 5);
+    Ellipse(img, Clip{}, Rect(0, 0, 7, 5), Pen(), Brush());
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                "..###..",
+                                "##ooo##",
+                                "#ooooo#",
+                                "##ooo##",
+                                "..###..",
+                            }));
+}
+
+TEST(RasterEllipse, BoxesOneOrTwoPixelsAcross) {
+    // With a pen the shape is the whole box (every pixel is outline); without
+    // one the brush covers l..r-2 x t..b-2, nothing for a single row or column.
+    struct Case {
+        TRect box;
+        bool pen;
+        std::vector<std::string> picture;
+    };
+    const Case cases[] = {
+        {Rect(0, 0, 2, 5), true, {"##..", "##..", "##..", "##..", "##.."}},
+        {Rect(0, 0, 2, 5), false, {"o...", "o...", "o...", "o...", "...."}},
+        {Rect(0, 0, 4, 2), false, {"ooo.", "....", "....", "...."}},
+        {Rect(0, 0, 1, 4), false, {"....", "....", "....", "...."}},
+        {Rect(1, 0, 2, 4), true, {".#..", ".#..", ".#..", ".#.."}},
+    };
+    for (const Case& c : cases) {
+        Image img(4, static_cast<int>(c.picture.size()));
+        Ellipse(img, Clip{}, c.box, c.pen ? Pen() : NoPen(), Brush());
+        EXPECT_EQ(Picture(img), c.picture) << c.box.Left << "," << c.box.Top << "," << c.box.Right << ","
+                                           << c.box.Bottom << (c.pen ? " pen" : " no pen");
+    }
+}
+
 TEST(RasterEllipse, WidePenCentredOnTheOutline) {
     // Width 3 on box (2, 2, 7, 7): the outer edge is the 7x7 circle of box
     // (1, 1, 8, 8); the inner shape is box (3, 3, 6, 6), all nine pixels (corners
-    // at X² + Y² = 8 <= 9), whose inside is its centre pixel alone.
+    // at X² + Y² = 8 <= 8.41), whose inside is its centre pixel alone.
     Image img(9, 9);
     Ellipse(img, Clip{}, Rect(2, 2, 7, 7), Pen(3), Brush());
     EXPECT_EQ(Picture(img), (std::vector<std::string>{
