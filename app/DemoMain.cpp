@@ -82,6 +82,7 @@ TMainForm::TMainForm(rtl::TComponent* owner) : vcl::TForm(owner) {
     CreateRackButtonPage(*this, TN->Page(pgButtonPanel));
     CreateRackMeterPage(*this, TN->Page(pgLEDMeter));
     CreateCalendarPage(*this, TN->Page(pgCalendar));
+    CreateWavePage(*this, TN->Page(pgWave));
     CreateLabelPage(*this, TN->Page(pgLabel));
     CreateIniListPage(*this, TN->Page(pgIniList));
     CreateInfoPage(*this, TN->Page(pgInfo));
@@ -97,6 +98,7 @@ void TMainForm::FormCreate(rtl::TObject*) {
     FormCreateEnhEditPage(*this);
     FormCreateRackButtonPage(*this);
     FormCreateRackDisplayPage(*this);
+    FormCreateWavePage(*this);
     FormCreateCalendarPage(*this);
     FormCreateLabelPage(*this);
     FormCreateIniListPage(*this);

@@ -10,6 +10,7 @@
 #include "app/PageRackButton.h"
 #include "app/PageRackDisplay.h"
 #include "app/PageRackMeter.h"
+#include "app/PageWave.h"
 
 namespace vcl { class TTabbedNotebook; }
 
@@ -21,6 +22,7 @@ class TMainForm : public vcl::TForm,
                   public TRackDisplayPage,
                   public TRackButtonPage,
                   public TRackMeterPage,
+                  public TWavePage,
                   public TInfoPage {
 public:
     explicit TMainForm(rtl::TComponent* owner);
@@ -31,7 +33,7 @@ public:
     // The notebook pages, in tab order.
     static constexpr int PageCount = 13;
     static const char* const PageCaptions[PageCount];
-    enum PageNumber { pgEnhancedEdit = 0, pgScrewPanel = 1, pgButtonPanel = 2, pgLEDMeter = 3, pgCalendar = 6, pgLabel = 9, pgIniList = 10, pgInfo = 12 };
+    enum PageNumber { pgEnhancedEdit = 0, pgScrewPanel = 1, pgButtonPanel = 2, pgLEDMeter = 3, pgCalendar = 6, pgWave = 7, pgLabel = 9, pgIniList = 10, pgInfo = 12 };
 
     // The form's creation handler (OnCreate).
     void FormCreate(rtl::TObject* Sender);
