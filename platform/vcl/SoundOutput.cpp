@@ -99,6 +99,8 @@ private:
     bool open() {
         if (device_ != 0) return true;
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // A wave whose chunks are cut short is broken, not a shorter sound.
+        SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
         if (tryOpen()) return true;
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (tryOpen()) return true;

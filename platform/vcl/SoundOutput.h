@@ -4,8 +4,8 @@
 //
 // - The audio subsystem starts at the first use; when the default driver (or its
 //   device) fails, SDL's dummy driver takes its place, so output never fails.
-// - A file is read with SDL's WAV loader (files above kMaxWaveFileSize are refused)
-//   and converted to the device format.
+// - A file is read with SDL's WAV loader (files above kMaxWaveFileSize are refused,
+//   and so are files whose chunks are cut short) and converted to the device format.
 // - A new play stops the current one. Synchronous play returns when the sound has
 //   drained, at the latest after its length plus one second (a device without
 //   output may never report the end). Asynchronous play returns at once; with loop
