@@ -105,7 +105,7 @@ void TWavePage::CreateWavePage(TMainForm& form, vcl::TWinControl* page) {
     SBWaveStop->OnClick = [this](rtl::TObject* s) { SBWaveStopClick(s); };
 
     // Wide enough for the captions in the program's font.
-    CBWaveAsync = CheckBox(form, page, "CBWaveAsync", "Async", 48, 132, 54, 17);
+    CBWaveAsync = CheckBox(form, page, "CBWaveAsync", "Async", 48, 132, 50, 17);
     CBWaveAsync->OnClick = [this](rtl::TObject* s) { CBWaveAsyncClick(s); };
     CBWaveLoop = CheckBox(form, page, "CBWaveLoop", "Loop", 48, 156, 49, 17);
     CBWaveLoop->OnClick = [this](rtl::TObject* s) { CBWaveLoopClick(s); };
