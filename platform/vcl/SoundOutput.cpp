@@ -42,10 +42,10 @@ public:
         stopLocked();
         bool played = false;
         std::vector<Uint8> data;
-        if (!fileName.empty()) played = load(fileName, data);
+        if (!fileName.empty()) played = cachedLoad(fileName, data);
         if (!played) {
             if (flags & SND_NODEFAULT) return false;
-            data = tone();
+            data = cachedTone();
         }
         const bool async = (flags & SND_ASYNC) != 0;
         const bool loop = async && (flags & SND_LOOP) != 0 && played;
@@ -58,7 +58,7 @@ public:
         std::unique_lock<std::mutex> openLock(openMutex_);
         if (!open()) return;
         stopLocked();
-        start(tone(), false);
+        start(cachedTone(), false);
     }
 
     void stop() {
@@ -88,6 +88,8 @@ public:
             subsystem_ = false;
         }
         driver_.clear();
+        cache_ = {};
+        tone_.clear();
         std::lock_guard<std::mutex> s(mutex_);
         active_ = false;
         buffer_.clear();
@@ -132,6 +134,28 @@ private:
         const char* d = SDL_GetCurrentAudioDriver();
         driver_ = d ? d : "";
         return true;
+    }
+
+    // The last file played, converted, while its size and time stamp stay the
+    // same (the same sound is often played again and again).
+    bool cachedLoad(const std::string& fileName, std::vector<Uint8>& out) {
+        std::error_code ec;
+        const std::filesystem::path path(fileName);
+        const auto stamp = std::filesystem::last_write_time(path, ec);
+        const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
+        if (!ec && cache_.valid && cache_.name == fileName && cache_.stamp == stamp && cache_.size == size) {
+            out = cache_.data;
+            return true;
+        }
+        cache_ = {};
+        if (!load(fileName, out)) return false;
+        if (!ec) cache_ = {true, fileName, stamp, size, out};
+        return true;
+    }
+
+    const std::vector<Uint8>& cachedTone() {
+        if (tone_.empty()) tone_ = tone();
+        return tone_;
     }
 
     // Reads a wave file and converts it to the device format.
@@ -290,6 +314,14 @@ private:
     bool subsystem_ = false;
     SDL_AudioSpec spec_{};
     std::string driver_;
+    struct Cached {
+        bool valid = false;
+        std::string name;
+        std::filesystem::file_time_type stamp{};
+        std::uintmax_t size = 0;
+        std::vector<Uint8> data;
+    } cache_;
+    std::vector<Uint8> tone_;
 
     std::mutex mutex_;  // shared with the audio thread
     std::condition_variable done_;

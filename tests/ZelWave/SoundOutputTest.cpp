@@ -176,6 +176,17 @@ TEST_F(SoundOutput, ANewPlayStopsTheCurrentOne) {
     EXPECT_FALSE(vcl::sound::Playing());
 }
 
+TEST_F(SoundOutput, ARewrittenFileIsReadAgain) {
+    const std::string first = Samples(2205, 11), second = Samples(2205, 12);
+    const std::string file = Write("again.wav", Wave(first));
+    EXPECT_TRUE(real.PlaySound(file, vcl::SND_SYNC));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Write("again.wav", Wave(second));  // same size, new content
+    const std::size_t before = Played().size();
+    EXPECT_TRUE(real.PlaySound(file, vcl::SND_SYNC));
+    EXPECT_NE(Find(Played(), second, before), std::string::npos);
+}
+
 TEST_F(SoundOutput, StopWithNothingPlayingIsNoError) {
     EXPECT_TRUE(real.StopSound());
     EXPECT_TRUE(real.StopSound());
