@@ -81,8 +81,11 @@ TMainForm::TMainForm(rtl::TComponent* owner) : vcl::TForm(owner) {
     CreateRackDisplayPage(*this, TN->Page(pgScrewPanel));
     CreateRackButtonPage(*this, TN->Page(pgButtonPanel));
     CreateRackMeterPage(*this, TN->Page(pgLEDMeter));
+    CreateOvalPage(*this, TN->Page(pgOvalButton));
+    CreateGradientPage(*this, TN->Page(pgGradient));
     CreateCalendarPage(*this, TN->Page(pgCalendar));
     CreateWavePage(*this, TN->Page(pgWave));
+    CreateColorButtonPage(*this, TN->Page(pgColorButton));
     CreateLabelPage(*this, TN->Page(pgLabel));
     CreateIniListPage(*this, TN->Page(pgIniList));
     CreateInfoPage(*this, TN->Page(pgInfo));

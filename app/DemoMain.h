@@ -3,13 +3,16 @@
 #include <string>
 #include "vcl/Forms.h"
 #include "app/PageCalendar.h"
+#include "app/PageColorButton.h"
 #include "app/PageEnhEdit.h"
+#include "app/PageGradient.h"
 #include "app/PageInfo.h"
 #include "app/PageIniList.h"
 #include "app/PageLabel.h"
 #include "app/PageRackButton.h"
 #include "app/PageRackDisplay.h"
 #include "app/PageRackMeter.h"
+#include "app/PageOval.h"
 #include "app/PageWave.h"
 
 namespace vcl { class TTabbedNotebook; }
@@ -23,7 +26,10 @@ class TMainForm : public vcl::TForm,
                   public TRackButtonPage,
                   public TRackMeterPage,
                   public TWavePage,
-                  public TInfoPage {
+                  public TInfoPage,
+                  public TOvalPage,
+                  public TGradientPage,
+                  public TColorButtonPage {
 public:
     explicit TMainForm(rtl::TComponent* owner);
     ~TMainForm() override;
@@ -33,7 +39,10 @@ public:
     // The notebook pages, in tab order.
     static constexpr int PageCount = 13;
     static const char* const PageCaptions[PageCount];
-    enum PageNumber { pgEnhancedEdit = 0, pgScrewPanel = 1, pgButtonPanel = 2, pgLEDMeter = 3, pgCalendar = 6, pgWave = 7, pgLabel = 9, pgIniList = 10, pgInfo = 12 };
+    enum PageNumber {
+        pgEnhancedEdit = 0, pgScrewPanel = 1, pgButtonPanel = 2, pgLEDMeter = 3, pgOvalButton = 4,
+        pgGradient = 5, pgCalendar = 6, pgWave = 7, pgColorButton = 8, pgLabel = 9, pgIniList = 10, pgInfo = 12
+    };
 
     // The form's creation handler (OnCreate).
     void FormCreate(rtl::TObject* Sender);

@@ -25,7 +25,9 @@
 #include "ZelChkBox/ZelChkBox.h"
 #include "ZelWave/ZelWave.h"
 #include "vcl/Buttons.h"
+#include "components/OvalBtn/OvalBtn.h"
 #include "components/ZelCal/ZelCalendar.h"
+#include "components/ZelColBtn/ZelColBtn.h"
 #include "components/ZelLabel/ZelLabel.h"
 #include "rtl/SysUtils.h"
 #include "vcl/ExtCtrls.h"
@@ -131,6 +133,13 @@ void control(Writer& out, vcl::TControl* c) {
         out.put(n + ".state", static_cast<int>(b->State()));
         out.put(n + ".checked", b->Checked() ? 1 : 0);
         out.put(n + ".transparent", b->Transparent() ? 1 : 0);
+    }
+    if (auto* b = dynamic_cast<OvalBtn::TOvalButton*>(c)) out.put(n + ".down", b->Down() ? 1 : 0);
+    if (auto* b = dynamic_cast<ZelColBtn::TZelColorButton*>(c)) {
+        out.put(n + ".down", b->Down() ? 1 : 0);
+        out.put(n + ".allowAllUp", b->AllowAllUp() ? 1 : 0);
+        out.put(n + ".contrastHighlight", b->ContrastHighlight());
+        out.put(n + ".bevelWidth", b->BevelWidth());
     }
     if (auto* k = dynamic_cast<ZelCal::TZelCalendar*>(c)) {
         out.put(n + ".date", rtl::FormatDateTime("yyyy-mm-dd", k->Date()));

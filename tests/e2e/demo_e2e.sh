@@ -33,8 +33,11 @@ PG_ENHEDIT=0
 PG_SCREWPANEL=1
 PG_BUTTONPANEL=2
 PG_LEDMETER=3
+PG_OVAL=4
+PG_GRADIENT=5
 PG_CALENDAR=6
 PG_WAVE=7
+PG_COLORBUTTON=8
 PG_LABEL=9
 PG_INILIST=10
 
@@ -385,6 +388,66 @@ case_wave_player() {
   [ "$now" -eq "$logged" ] || e2e_fail "the program wrote $((now - logged)) lines while playing"
 }
 
+# ---- Oval button, gradient and colour button pages ------------------------------
+case_oval_buttons() {
+  e2e_tab $PG_OVAL
+  # A switch latches on a click inside its ellipse and lets go on the next.
+  e2e_click OvalButton1
+  e2e_wait OvalButton1.down 1
+  # A click in the corner of its rectangle, outside the ellipse, changes nothing.
+  e2e_click OvalButton1 3 3
+  e2e_expect OvalButton1.down 1
+  e2e_click OvalButton1
+  e2e_wait OvalButton1.down 0
+  # The transparent flat switch over the background picture latches the same way.
+  e2e_click OvalButton7
+  e2e_wait OvalButton7.down 1
+  e2e_shot oval-page
+  e2e_click OvalButton7
+  e2e_wait OvalButton7.down 0
+  # A momentary button is up again after the click.
+  e2e_click OvalButton2
+  e2e_expect OvalButton2.down 0
+}
+
+case_gradient_page() {
+  e2e_tab $PG_GRADIENT
+  e2e_expect ZelGradient1.shown 1
+  e2e_shot gradient-page
+}
+
+case_color_buttons() {
+  e2e_tab $PG_COLORBUTTON
+  # The upper two buttons form a group: the second click raises the first.
+  e2e_click ZelColorButton1
+  e2e_wait ZelColorButton1.down 1
+  e2e_click ZelColorButton2
+  e2e_wait ZelColorButton2.down 1
+  e2e_expect ZelColorButton1.down 0
+  # Without AllowAllUp the down member stays down; with it, it lets go.
+  e2e_click ZelColorButton2
+  e2e_expect ZelColorButton2.down 1
+  e2e_click CBAllowAllUp2 6 8
+  e2e_wait ZelColorButton2.allowAllUp 1
+  e2e_click ZelColorButton2
+  e2e_wait ZelColorButton2.down 0
+  # A typed contrast and bevel width reach both upper buttons.
+  e2e_click SpinContrastHighlight 10 11
+  e2e_key ctrl+a
+  e2e_type "2"
+  e2e_wait ZelColorButton1.contrastHighlight 2
+  e2e_expect ZelColorButton2.contrastHighlight 2
+  e2e_click SpinBevelWidth 10 11
+  e2e_key ctrl+a
+  e2e_type "6"
+  e2e_wait ZelColorButton2.bevelWidth 6
+  e2e_expect ZelColorButton1.bevelWidth 6
+  # A momentary button with auto-repeat is up after a click.
+  e2e_click ZelColorButton3
+  e2e_expect ZelColorButton3.down 0
+  e2e_shot colorbutton-page
+}
+
 CASES=(
   ini_open_dialog
   ini_write_key
@@ -397,6 +460,9 @@ CASES=(
   rack_display_value
   rack_test_button
   rack_meter_scroll
+  oval_buttons
+  gradient_page
+  color_buttons
   wave_checkbox
   wave_player
 )

@@ -46,6 +46,12 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
 #define QW_MONKEY_SANITIZED 1
+// The font configuration library keeps 288 bytes of its caches to the end once the
+// message box or the file dialog has looked up a font; that is the library's, not the
+// program's. Every other leak is reported.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// The list of suppressions used is no report.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 #include "app/DemoMain.h"
@@ -58,7 +64,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Options {
-    unsigned seed = 20261220;
+    unsigned seed = 1;
     int events = 3000;
     int burst = 50;
     int timeout = 30;          // seconds without a sign of life
