@@ -132,15 +132,29 @@ bool ShapeEllipseRow(const Box& bx, int64_t y, int64_t& xl, int64_t& xr) {
         xr = bx.r - 1;
         return true;
     }
-    const i128 A = 10 * i128{bx.W()} - 1, B = 10 * i128{bx.H()} - 1;
-    const i128 Y = 2 * i128{y} + 1 - (bx.t + bx.b);
-    const i128 M = A * A * (B * B - 100 * Y * Y);  // 100 X² B² <= M
-    if (M < 0) return false;
-    const i128 K = 100 * B * B;
-    i128 X = static_cast<i128>(std::sqrt(static_cast<long double>(M) / static_cast<long double>(K)));
-    while ((X + 1) * (X + 1) * K <= M) ++X;
-    while (X > 0 && X * X * K > M) --X;
-    const int64_t Xm = static_cast<int64_t>(X);
+    int64_t Xm;
+    if (bx.W() < (int64_t{1} << 12) && bx.H() < (int64_t{1} << 12)) {
+        // A²B² < 2^62: 64-bit arithmetic suffices.
+        const int64_t A = 10 * bx.W() - 1, B = 10 * bx.H() - 1;
+        const int64_t Y = 2 * y + 1 - (bx.t + bx.b);
+        const int64_t M = A * A * (B * B - 100 * Y * Y);  // 100 X² B² <= M
+        if (M < 0) return false;
+        const int64_t K = 100 * B * B;
+        int64_t X = static_cast<int64_t>(std::sqrt(static_cast<double>(M) / static_cast<double>(K)));
+        while ((X + 1) * (X + 1) * K <= M) ++X;
+        while (X > 0 && X * X * K > M) --X;
+        Xm = X;
+    } else {
+        const i128 A = 10 * i128{bx.W()} - 1, B = 10 * i128{bx.H()} - 1;
+        const i128 Y = 2 * i128{y} + 1 - (bx.t + bx.b);
+        const i128 M = A * A * (B * B - 100 * Y * Y);
+        if (M < 0) return false;
+        const i128 K = 100 * B * B;
+        i128 X = static_cast<i128>(std::sqrt(static_cast<long double>(M) / static_cast<long double>(K)));
+        while ((X + 1) * (X + 1) * K <= M) ++X;
+        while (X > 0 && X * X * K > M) --X;
+        Xm = static_cast<int64_t>(X);
+    }
     const int64_t s = bx.l + bx.r - 1;
     xl = -FloorDiv(-(s - Xm), 2);
     xr = FloorDiv(s + Xm, 2);
