@@ -709,7 +709,7 @@ void TSliderEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y
 }
 
 void TSliderEdit::MouseMove(TShiftState shift, int x, int y) {
-    if (shift.Contains(TShiftStateItem::ssLeft) && FDragging) dragTo(x, y);
+    if (shift.Contains(TShiftStateItem::ssLeft)) dragTo(x, y);
     vcl::TCustomControl::MouseMove(shift, x, y);
 }
 
