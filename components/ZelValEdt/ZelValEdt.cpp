@@ -1470,8 +1470,14 @@ void TZelValueEdit::DoEnter() {
         // Shift+Tab from our own read-out: go on to the control before us
         // instead of handing the focus straight back.
         FReadoutLeft = false;
-        if (auto* form = vcl::GetParentForm(this)) {
-            if (form->SelectNext(this, false, true)) return;
+        if (QWidget* self = Widget()) {
+            QWidget* top = self->window();
+            for (QWidget* w = self->previousInFocusChain(); w && w != self; w = w->previousInFocusChain()) {
+                if (self->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(top)) continue;
+                if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+                w->setFocus(Qt::BacktabFocusReason);
+                return;
+            }
         }
     }
     if (FReadout && FReadout->CanFocus()) FReadout->SetFocus();
