@@ -112,7 +112,7 @@ void DrawDottedLine(TCanvas& canvas, int x, int y, int length, bool horizontal) 
 
 // ---- TNumericEdit ------------------------------------------------------------------
 
-TNumericEdit::TNumericEdit(rtl::TComponent* owner) : vcl::TCustomControl(owner), FBitmap(std::make_unique<vcl::TBitmap>()) {
+TNumericEdit::TNumericEdit(rtl::TComponent* owner) : vcl::TCustomControl(owner) {
     setupFont(Font());
     SetTabStop(false);
     vcl::TCustomControl::SetColor(vcl::clBlack);
@@ -272,7 +272,6 @@ void TNumericEdit::CMFontChanged() {
 }
 
 void TNumericEdit::Resize() {
-    FBitmap->SetSize(Width(), Height());
     recalcCellWidth();
     vcl::TCustomControl::Resize();
 }
@@ -359,9 +358,9 @@ void TNumericEdit::DoExit() {
 
 void TNumericEdit::Paint() {
     const int W = ClientWidth(), H = ClientHeight();
-    if (FBitmap->Width() != W || FBitmap->Height() != H) FBitmap->SetSize(W, H);
     if (W <= 0 || H <= 0) return;
-    TCanvas& c = *FBitmap->Canvas();
+    // The control's backing image is the off-screen picture, shown in one step.
+    TCanvas& c = *Canvas();
     c.Pen()->SetWidth(1);
     c.Pen()->SetStyle(vcl::TPenStyle::psSolid);
     c.Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
@@ -423,7 +422,6 @@ void TNumericEdit::Paint() {
         c.TextOut(x, y, sep);
     }
     c.Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
-    Canvas()->Draw(0, 0, FBitmap.get());
 }
 
 // ---- TColors ---------------------------------------------------------------------------
@@ -489,7 +487,7 @@ void TColors::Assign(rtl::TPersistent* source) {
 // ---- TSliderEdit ---------------------------------------------------------------------
 
 TSliderEdit::TSliderEdit(rtl::TComponent* owner)
-    : vcl::TCustomControl(owner), FBitmap(std::make_unique<vcl::TBitmap>()), FColors(std::make_unique<TColors>(this)) {
+    : vcl::TCustomControl(owner), FColors(std::make_unique<TColors>(this)) {
     setupFont(Font());
     SetTabStop(false);
     SetBounds(Left(), Top(), 36, 140);
@@ -500,7 +498,7 @@ TSliderEdit::~TSliderEdit() = default;
 
 void TSliderEdit::RecalcDisplayHeight() { FDisplayHeight = measureHeight(Font(), "0") + 2; }
 
-void TSliderEdit::SyncBitmap() { FBitmap->SetSize(Width(), Height()); }
+void TSliderEdit::SyncBitmap() {}
 
 void TSliderEdit::SetBevelStyle(TPanelBevel v) {
     if (v == FBevelStyle) return;
@@ -793,9 +791,9 @@ void TSliderEdit::DoExit() {
 
 void TSliderEdit::Paint() {
     const int W = ClientWidth(), H = ClientHeight();
-    if (FBitmap->Width() != W || FBitmap->Height() != H) SyncBitmap();
     if (W <= 0 || H <= 0) return;
-    TCanvas& c = *FBitmap->Canvas();
+    // The control's backing image is the off-screen picture, shown in one step.
+    TCanvas& c = *Canvas();
     c.Pen()->SetWidth(1);
     c.Pen()->SetStyle(vcl::TPenStyle::psSolid);
     c.Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
@@ -934,7 +932,6 @@ void TSliderEdit::Paint() {
         line(c, x, kr.Top + 1, x, kr.Bottom - 1);
     }
     c.Pen()->SetWidth(1);
-    Canvas()->Draw(0, 0, FBitmap.get());
 }
 
 // ---- TZelValueEdit ------------------------------------------------------------------

@@ -117,7 +117,6 @@ protected:
 private:
     void limitsToDigits();
     void recalcCellWidth();
-    std::unique_ptr<vcl::TBitmap> FBitmap;
     bool FAutoSize = true;
     int FBtnHeight = 10;
     TColor FColor = vcl::clBlack;
@@ -240,7 +239,7 @@ public:
     void SetValueEdit(TZelValueEdit* v) { FValueEdit = v; }
     bool MouseOpened() const { return FMouseOpened; }
     void SetMouseOpened(bool v) { FMouseOpened = v; }
-    // The off-screen bitmap takes the control's size.
+    // The backing image follows the size by itself (kept for the editor's placement step).
     void SyncBitmap();
 
     TNotifyEvent OnChange;
@@ -263,7 +262,6 @@ protected:
 private:
     void dragTo(int x, int y);
     void askHide();
-    std::unique_ptr<vcl::TBitmap> FBitmap;
     std::unique_ptr<TColors> FColors;
     TPanelBevel FBevelStyle = TPanelBevel::bvRaised;
     int FBevelWidth = 1;
