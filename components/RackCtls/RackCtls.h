@@ -84,8 +84,9 @@ public:
 
     // The colour of unlit segments.
     TColor ColorOff() const { return FColorOff; }
-    // The pre-rendered character images: 0..9 the digits, 10 the minus sign.
-    const vcl::TBitmap& DigitImage(int index) const { return *FDigitImages[index]; }
+    // The pre-rendered character images: 0..9 the digits, 10 the minus sign
+    // (other indexes give the nearest of these).
+    const vcl::TBitmap& DigitImage(int index) const { return *FDigitImages[index < 0 ? 0 : index > 10 ? 10 : index]; }
     // The characters the cells show, after zero padding (not cut to NumDigits),
     // and the 1-based position of the first fractional digit in it (0: none).
     std::string DisplayText(int* fractionPos = nullptr) const;

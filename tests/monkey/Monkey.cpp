@@ -293,9 +293,18 @@ private:
         ++burst_;
     }
 
+    // While an event is being sent: a pop-up menu that runs its own loop (a spin
+    // box's context menu) is the answerer's to close.
+    struct Sending {
+        bool& flag;
+        explicit Sending(bool& f) : flag(f) { flag = true; }
+        ~Sending() { flag = false; }
+    };
+
     void Step() {
-        if (done_ || QApplication::activeModalWidget()) return;
+        if (done_ || QApplication::activeModalWidget() || sending_) return;
         alive();
+        Sending sending(sending_);
         if (gesture_ != Gesture::None) {
             continueGesture();
             return;
@@ -400,6 +409,7 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr) {
             modal_ = nullptr;
+            if (sending_) answerMenu();
             return;
         }
         alive();
@@ -444,6 +454,21 @@ private:
         }
     }
 
+    // A menu whose loop holds the event being sent: Escape, or a click into it.
+    void answerMenu() {
+        alive();
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup == nullptr || popup->windowHandle() == nullptr) return;
+        if (chance(60)) {
+            act("menu: Escape");
+            QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
+        } else {
+            const QPoint p(pick(std::max(1, popup->width())), pick(std::max(1, popup->height())));
+            act("menu: click at " + at(p));
+            QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+        }
+    }
+
 public:
     void Summary() const {
         std::string pages;
@@ -466,6 +491,7 @@ private:
     QWidget* top_ = nullptr;
     QTimer tick_, answer_;
     bool done_ = false;
+    bool sending_ = false;
     int failed_ = 0;
     int events_ = 0;
     int burst_ = 0;
@@ -553,14 +579,21 @@ void printReports(const std::string& dir) {
 }
 
 int watch(pid_t child, int fd, const Options& o, const std::string& work) {
+    using Clock = std::chrono::steady_clock;
     std::string buffer, lastAct = "(none)", summary;
     int events = 0;
-    bool hung = false;
+    bool hung = false, stuck = false;
+    auto lastEvent = Clock::now();
     for (;;) {
         pollfd p{fd, POLLIN, 0};
         const int r = poll(&p, 1, o.timeout * 1000);
         if (r == 0) {
             hung = true;
+            break;
+        }
+        // Alive, but no event could be sent for as long: stuck in some loop of its own.
+        if (Clock::now() - lastEvent > std::chrono::seconds(o.timeout)) {
+            hung = stuck = true;
             break;
         }
         if (r < 0) {
@@ -578,6 +611,7 @@ int watch(pid_t child, int fd, const Options& o, const std::string& work) {
             if (line.rfind("act ", 0) == 0) {
                 lastAct = line.substr(4);
                 events = std::atoi(lastAct.c_str());
+                lastEvent = Clock::now();
                 if (o.trace) std::printf("monkey: %s\n", lastAct.c_str());
             } else if (line.rfind("burst ", 0) == 0) {
                 std::printf("monkey: %s\n", line.c_str());
@@ -588,9 +622,14 @@ int watch(pid_t child, int fd, const Options& o, const std::string& work) {
         }
     }
     int status = 0;
-    if (hung) {
+    if (stuck) {
+        std::fprintf(stderr, "monkey: HANG: the event loop runs, but no event could be sent for %d s after %d events; last: %s\n",
+                     o.timeout, events, lastAct.c_str());
+    } else if (hung) {
         std::fprintf(stderr, "monkey: HANG: the event loop gave no sign of life for %d s after %d events; last: %s\n",
                      o.timeout, events, lastAct.c_str());
+    }
+    if (hung) {
         syscall(SYS_tgkill, child, child, SIGUSR1);
         sleep(3);
         kill(child, SIGKILL);
