@@ -22,6 +22,9 @@
 
 #include "EnhEdit/EnhEdit.h"
 #include "RackCtls/RackCtls.h"
+#include "ZelChkBox/ZelChkBox.h"
+#include "ZelWave/ZelWave.h"
+#include "vcl/Buttons.h"
 #include "components/OvalBtn/OvalBtn.h"
 #include "components/ZelCal/ZelCalendar.h"
 #include "components/ZelColBtn/ZelColBtn.h"
@@ -125,6 +128,12 @@ void control(Writer& out, vcl::TControl* c) {
     if (auto* d = dynamic_cast<RackCtls::TLEDDisplay*>(c)) out.put(n + ".value", rtl::FloatToStr(d->Value()));
     if (auto* m = dynamic_cast<RackCtls::TLEDMeter*>(c)) out.put(n + ".position", m->Position());
     if (auto* b = dynamic_cast<RackCtls::TLEDButton*>(c)) out.put(n + ".stateOn", b->StateOn() ? 1 : 0);
+    if (auto* b = dynamic_cast<vcl::TSpeedButton*>(c)) out.put(n + ".down", b->Down() ? 1 : 0);
+    if (auto* b = dynamic_cast<ZelChkBox::TZelCheckBox*>(c)) {
+        out.put(n + ".state", static_cast<int>(b->State()));
+        out.put(n + ".checked", b->Checked() ? 1 : 0);
+        out.put(n + ".transparent", b->Transparent() ? 1 : 0);
+    }
     if (auto* b = dynamic_cast<OvalBtn::TOvalButton*>(c)) out.put(n + ".down", b->Down() ? 1 : 0);
     if (auto* b = dynamic_cast<ZelColBtn::TZelColorButton*>(c)) {
         out.put(n + ".down", b->Down() ? 1 : 0);
@@ -190,6 +199,11 @@ std::string StateReport(vcl::TForm* form) {
         control(out, form);
         for (int i = 0; i < form->ComponentCount(); ++i)
             if (auto* c = dynamic_cast<vcl::TControl*>(form->Components(i))) control(out, c);
+        for (int i = 0; i < form->ComponentCount(); ++i)
+            if (auto* p = dynamic_cast<ZelWave::TZelWavePlayer*>(form->Components(i))) {
+                out.put(p->Name() + ".async", p->Async() ? 1 : 0);
+                out.put(p->Name() + ".loop", p->Loop() ? 1 : 0);
+            }
     }
     return out.o.str();
 }

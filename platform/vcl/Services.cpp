@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "vcl/SoundOutput.h"
+
 namespace vcl {
 
 TPoint TPlatformServices::Confine(TPoint p) const {
@@ -49,12 +51,16 @@ bool TRealServices::ShellOpen(const std::string& target) {
     return QDesktopServices::openUrl(url);
 }
 
-void TRealServices::MessageBeep(unsigned) {
-    if (QApplication::instance()) QApplication::beep();
-}
+// The beep is the built-in tone of the sound output, so it sounds also where the
+// display has no bell.
+void TRealServices::MessageBeep(unsigned) { sound::Beep(); }
 
-bool TRealServices::PlaySound(const std::string&, unsigned) { return false; }
-bool TRealServices::StopSound() { return false; }
+bool TRealServices::PlaySound(const std::string& fileName, unsigned flags) { return sound::Play(fileName, flags); }
+
+bool TRealServices::StopSound() {
+    sound::Stop();
+    return true;
+}
 
 TPoint TRealServices::GetCursorPos() {
     QPoint p = QCursor::pos();

@@ -33,7 +33,8 @@ public:
     // Returns whether the service accepted it.
     virtual bool ShellOpen(const std::string& target) = 0;
     virtual void MessageBeep(unsigned type) = 0;
-    // Plays a wave file (SND_* flags); false when nothing could be played.
+    // Plays a wave file (SND_* flags); false when that file was not played (a
+    // stand-in default sound does not count). SND_LOOP only with SND_ASYNC.
     virtual bool PlaySound(const std::string& fileName, unsigned flags) = 0;
     virtual bool StopSound() = 0;
     virtual TPoint GetCursorPos() = 0;

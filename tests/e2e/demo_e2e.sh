@@ -36,6 +36,7 @@ PG_LEDMETER=3
 PG_OVAL=4
 PG_GRADIENT=5
 PG_CALENDAR=6
+PG_WAVE=7
 PG_COLORBUTTON=8
 PG_LABEL=9
 PG_INILIST=10
@@ -315,6 +316,78 @@ case_enhedit_paste() {
   e2e_expect EnhEdit.value "12512,5"
 }
 
+# ---- Wave player and check box page ------------------------------------------------
+case_wave_checkbox() {
+  e2e_tab $PG_WAVE
+  e2e_expect ZelCheckBox.state 0
+  # The box itself: checked on the press, unchecked by the next click's release.
+  e2e_click ZelCheckBox 6 33
+  e2e_wait ZelCheckBox.state 1
+  e2e_click ZelCheckBox 6 33
+  e2e_wait ZelCheckBox.state 0
+  e2e_click CBAllowGrayed
+  e2e_wait CBAllowGrayed.checked 1
+  e2e_click ZelCheckBox 6 33
+  e2e_click ZelCheckBox 6 33
+  e2e_wait ZelCheckBox.state 2
+  e2e_click ZelCheckBox 6 33
+  e2e_wait ZelCheckBox.state 0
+  # The accelerator of "&Beispiel".
+  e2e_key alt+b
+  e2e_wait ZelCheckBox.state 1
+  e2e_click CBTransparent
+  e2e_wait ZelCheckBox.transparent 1
+  e2e_expect Shape.shown 1
+  e2e_click CBWordWrap
+  e2e_wait_match ZelCheckBox.geom '^[0-9-]+,[0-9-]+,120,70$'
+  e2e_shot wave-page-checkbox
+}
+
+case_wave_player() {
+  e2e_tab $PG_WAVE
+  # A waiting play of Maus.wav: the modes come back when it has ended.
+  e2e_click SBWaveStart
+  e2e_wait SBWaveStart.down 0
+  e2e_wait CBWaveAsync.enabled 1
+  e2e_expect CBWaveLoop.enabled 1
+  e2e_expect SBWaveStop.enabled 1
+  # The sound system's libraries may say once, at the first play, that there is
+  # no device; later plays add nothing to the log.
+  local logged
+  logged=$(wc -l <"$E2E_OUT/program.log")
+  e2e_click SBWaveStart
+  e2e_wait SBWaveStart.down 0
+  e2e_wait CBWaveAsync.enabled 1
+  # Background loop: Async and Loop stay disabled until Stop.
+  e2e_click CBWaveAsync
+  e2e_wait ZelWavePlayer.async 1
+  e2e_click CBWaveLoop
+  e2e_wait ZelWavePlayer.loop 1
+  e2e_click SBWaveStart
+  e2e_wait CBWaveAsync.enabled 0
+  e2e_expect CBWaveLoop.enabled 0
+  e2e_expect SBWaveStop.enabled 1
+  e2e_expect SBWaveStart.down 0
+  e2e_shot wave-page-looping
+  e2e_click SBWaveStop
+  e2e_wait CBWaveAsync.enabled 1
+  e2e_expect CBWaveLoop.enabled 1
+  # Async off: Loop goes off with it and Stop leaves its box disabled.
+  e2e_click CBWaveAsync
+  e2e_wait ZelWavePlayer.async 0
+  e2e_expect ZelWavePlayer.loop 0
+  e2e_expect CBWaveLoop.enabled 0
+  e2e_click SBWaveStop
+  e2e_expect CBWaveLoop.enabled 0
+  # No sound device here: the plays neither stall nor fill the log.
+  e2e_click ZelCheckBox 6 33
+  e2e_click SBWaveStart
+  e2e_wait SBWaveStart.down 0
+  local now
+  now=$(wc -l <"$E2E_OUT/program.log")
+  [ "$now" -eq "$logged" ] || e2e_fail "the program wrote $((now - logged)) lines while playing"
+}
+
 # ---- Oval button, gradient and colour button pages ------------------------------
 case_oval_buttons() {
   e2e_tab $PG_OVAL
@@ -390,6 +463,8 @@ CASES=(
   oval_buttons
   gradient_page
   color_buttons
+  wave_checkbox
+  wave_player
 )
 
 e2e_start "$program"
