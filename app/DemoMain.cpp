@@ -88,6 +88,7 @@ TMainForm::TMainForm(rtl::TComponent* owner) : vcl::TForm(owner) {
     CreateColorButtonPage(*this, TN->Page(pgColorButton));
     CreateLabelPage(*this, TN->Page(pgLabel));
     CreateIniListPage(*this, TN->Page(pgIniList));
+    CreateValueEditPage(*this, TN->Page(pgValueEdit));
     CreateInfoPage(*this, TN->Page(pgInfo));
 
     FinishLoading();

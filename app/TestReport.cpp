@@ -29,6 +29,8 @@
 #include "components/ZelCal/ZelCalendar.h"
 #include "components/ZelColBtn/ZelColBtn.h"
 #include "components/ZelLabel/ZelLabel.h"
+#include "components/ZelValEdt/ZelValEdt.h"
+#include "vcl/Services.h"
 #include "rtl/SysUtils.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/QtGlue.h"
@@ -141,6 +143,20 @@ void control(Writer& out, vcl::TControl* c) {
         out.put(n + ".contrastHighlight", b->ContrastHighlight());
         out.put(n + ".bevelWidth", b->BevelWidth());
     }
+    if (auto* v = dynamic_cast<ZelValEdt::TZelValueEdit*>(c)) {
+        out.put(n + ".value", rtl::FloatToStr(v->Value()));
+        out.put(n + ".confined", v->Confining() ? 1 : 0);
+        if (w && w->isVisible()) {
+            const rtl::TRect d = v->SpinControlRect();
+            out.put(n + ".dial", rect(globalRect(w, QRect(d.Left, d.Top, d.Width(), d.Height()))));
+        }
+        ZelValEdt::TSliderEdit* s = v->Slider();
+        out.put(n + ".slider", s ? 1 : 0);
+        if (s && s->Widget() && s->Widget()->isVisible()) {
+            out.put(n + ".slider.geom", rect(globalRect(s->Widget(), s->Widget()->rect())));
+            out.put(n + ".slider.value", s->Value());
+        }
+    }
     if (auto* k = dynamic_cast<ZelCal::TZelCalendar*>(c)) {
         out.put(n + ".date", rtl::FormatDateTime("yyyy-mm-dd", k->Date()));
         out.put(n + ".bundesland", static_cast<int>(k->Bundesland()));
@@ -195,6 +211,11 @@ std::string StateReport(vcl::TForm* form) {
     out.put("activeWindow", aw ? aw->windowTitle().toStdString() : std::string());
     popup(out);
     dialog(out);
+    rtl::TRect clip;
+    out.put("pointer.clip", vcl::PlatformServices().CursorClip(clip)
+                                ? std::to_string(clip.Left) + "," + std::to_string(clip.Top) + "," +
+                                      std::to_string(clip.Right) + "," + std::to_string(clip.Bottom)
+                                : std::string("none"));
     if (form) {
         control(out, form);
         for (int i = 0; i < form->ComponentCount(); ++i)

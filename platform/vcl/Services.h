@@ -40,6 +40,8 @@ public:
     virtual TPoint GetCursorPos() = 0;
     virtual void SetCursorPos(int x, int y) = 0;
     // Confines the pointer to r (screen coordinates, right/bottom exclusive); null lifts it.
+    // The real one puts the pointer back inside whenever it leaves r while the
+    // application gets its moves (as it does while it holds the mouse).
     virtual void ClipCursor(const TRect* r) = 0;
     // The active confinement, if any.
     virtual bool CursorClip(TRect& r) const = 0;

@@ -40,6 +40,7 @@ PG_WAVE=7
 PG_COLORBUTTON=8
 PG_LABEL=9
 PG_INILIST=10
+PG_VALUEEDIT=11
 
 # ---- INI list page ---------------------------------------------------------------
 case_ini_open_dialog() {
@@ -448,6 +449,82 @@ case_color_buttons() {
   e2e_shot colorbutton-page
 }
 
+# ---- Value editor page --------------------------------------------------------------
+# The pointer's screen position as "x y".
+pointer_at() { xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'; }
+
+# Presses the left button on the dial of editor $1 and waits for its slider.
+press_on_dial() {
+  e2e_geom "$1.dial"
+  local cx=$((E2E_GEOM[0] + E2E_GEOM[2] / 2)) cy=$((E2E_GEOM[1] + E2E_GEOM[3] / 2))
+  xdotool mousemove --sync "$cx" "$cy"
+  sleep 0.1
+  xdotool mousedown 1
+  e2e_wait "$1.slider" 1
+}
+
+case_valueedit_slide() {
+  e2e_tab $PG_VALUEEDIT
+  e2e_shot valueedit-page
+  local ed=ZelValueEdit2
+  press_on_dial $ed
+  e2e_expect $ed.confined 1
+  e2e_geom $ed.slider.geom
+  local sx=${E2E_GEOM[0]} sy=${E2E_GEOM[1]} sw=${E2E_GEOM[2]} sh=${E2E_GEOM[3]}
+  # The slider's border (2) and bevel (1) are outside the confinement.
+  e2e_expect pointer.clip "$((sx + 3)),$((sy + 3)),$((sx + sw - 3)),$((sy + sh - 3))"
+  # The real pointer, sent far to the right and up, stays inside the slider.
+  xdotool mousemove "$((sx + sw + 150))" "$((sy - 100))"
+  sleep 0.5
+  xdotool mousemove_relative -- 1 0
+  e2e_settle
+  read -r px py <<<"$(pointer_at)"
+  { [ "$px" -ge "$((sx + 3))" ] && [ "$px" -lt "$((sx + sw - 3))" ] &&
+    [ "$py" -ge "$((sy + 3))" ] && [ "$py" -lt "$((sy + sh - 3))" ]; } ||
+    e2e_fail "the pointer left the slider while sliding: $px,$py outside $sx,$sy,$sw,$sh"
+  # Dragged to the middle of the slider: the value follows the knob.
+  xdotool mousemove "$((sx + sw / 2))" "$((sy + sh / 2))"
+  e2e_settle
+  e2e_wait_match $ed.value '^-?[1-9][0-9]*$'
+  e2e_expect $ed.value "$(e2e_get $ed.slider.value)"
+  e2e_shot valueedit-sliding
+  xdotool mouseup 1
+  e2e_wait $ed.slider 0
+  e2e_expect $ed.confined 0
+  e2e_expect pointer.clip none
+  # Free again: the pointer goes where it is sent.
+  xdotool mousemove --sync 20 20
+  sleep 0.2
+  read -r px py <<<"$(pointer_at)"
+  [ "$px $py" = "20 20" ] || e2e_fail "the pointer is still confined after the slide: $px,$py"
+
+  # Losing the activation mid-slide closes the slider and frees the pointer.
+  press_on_dial $ed
+  e2e_expect $ed.confined 1
+  xmessage -geometry +600+500 "Fremdes Fenster" &
+  local other=$!
+  local wid=""
+  for _ in $(seq 1 40); do
+    wid=$(xdotool search --name "^xmessage$" 2>/dev/null | head -n1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || { kill "$other" 2>/dev/null; e2e_fail "no second window to take the activation"; }
+  xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+  e2e_wait $ed.slider 0
+  e2e_expect $ed.confined 0
+  e2e_expect pointer.clip none
+  xdotool mouseup 1
+  kill "$other" 2>/dev/null
+  wait "$other" 2>/dev/null
+  xdotool mousemove --sync 30 30
+  sleep 0.2
+  read -r px py <<<"$(pointer_at)"
+  [ "$px $py" = "30 30" ] || e2e_fail "the pointer is still confined after the deactivation: $px,$py"
+  # The main window comes back for the cases after this one.
+  e2e_click TN.tab.$PG_VALUEEDIT
+}
+
 CASES=(
   ini_open_dialog
   ini_write_key
@@ -465,6 +542,7 @@ CASES=(
   color_buttons
   wave_checkbox
   wave_player
+  valueedit_slide
 )
 
 e2e_start "$program"
