@@ -443,15 +443,21 @@ void TControl::MakeDrawn(bool opaqueBackground) {
     UpdateWidgetState();
 }
 
+// The image itself is allocated by the next paint, at the size the control has by
+// then: controls of pages never shown take no memory, and a control sized several
+// times while its form is built allocates once. Until then the control is dirty, so
+// whatever is drawn on its canvas in the meantime is painted over in any case.
 void TControl::resizeBacking() {
     if (!drawn_) return;
     if (backing_.Width() == width_ && backing_.Height() == height_) return;
-    backing_.Resize(width_, height_);
-    if (canvas_) canvas_->SetTarget(&backing_);
     dirty_ = true;
 }
 
 void TControl::PaintBacking() {
+    if (backing_.Width() != width_ || backing_.Height() != height_) {
+        backing_.Resize(width_, height_);
+        if (canvas_) canvas_->SetTarget(&backing_);
+    }
     if (opaqueBacking_) backing_.Fill(gfx::ToPixel(color_));
     else backing_.Fill(0);
 }

@@ -318,7 +318,8 @@ protected:
     bool IsDrawn() const { return drawn_; }
     // Makes the control drawn (TGraphicControl, TCustomControl).
     void MakeDrawn(bool opaqueBackground);
-    // Before Paint(): the backing image is cleared (transparent) or filled with Color.
+    // Before Paint(): the backing image is brought to the control's size (allocated on
+    // the first paint), then cleared (transparent) or filled with Color.
     void PaintBacking();
     bool insidePaint_ = false;
 

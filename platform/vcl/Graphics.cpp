@@ -512,12 +512,40 @@ void preparePainter(QPainter& p, const QFont& font) {
     p.setFont(font);
 }
 
-// Draws one line into the target at (x, y) (top-left), through the clip. Fonts are
-// not antialiased, so every glyph pixel is ink in the text colour.
+// A painter straight on the pixel buffer of the target, opened by the first line
+// that needs it and shared by the following lines of the same call (same font,
+// colour and rectangular window).
+class DirectPainter {
+public:
+    DirectPainter(gfx::Image& img, const QFont& font, const gfx::Clip& clip, uint32_t px)
+        : img_(img), font_(font), clip_(clip), px_(px) {}
+    QPainter& get() {
+        if (!painter_) {
+            target_ = QImage(reinterpret_cast<uchar*>(img_.Bits()), img_.Width(), img_.Height(),
+                             static_cast<qsizetype>(img_.Width()) * 4, QImage::Format_ARGB32_Premultiplied);
+            painter_ = std::make_unique<QPainter>(&target_);
+            preparePainter(*painter_, font_);
+            if (clip_.hasRect)
+                painter_->setClipRect(QRect(clip_.rect.Left, clip_.rect.Top, clip_.rect.Width(), clip_.rect.Height()));
+            painter_->setPen(QColor::fromRgba(px_));
+        }
+        return *painter_;
+    }
+
+private:
+    gfx::Image& img_;
+    const QFont& font_;
+    const gfx::Clip& clip_;
+    uint32_t px_;
+    QImage target_;
+    std::unique_ptr<QPainter> painter_;
+};
+
+// Draws one line of width w into the target at (x, y) (top-left), through the clip.
+// Fonts are not antialiased, so every glyph pixel is ink in the text colour.
 void drawLine(gfx::Image& img, const gfx::Clip& clip, const QFont& font, const QFontMetrics& fm, int x, int y,
-              const Piece& line, int tab, uint32_t px) {
+              const Piece& line, int tab, uint32_t px, int w, DirectPainter& direct) {
     if (line.text.isEmpty() || img.Width() <= 0 || img.Height() <= 0) return;
-    const int w = lineWidth(fm, line.text, tab);
     const int h = fm.height();
     // Room for overhangs (italics, accents) around the line's box.
     const int pad = std::max(4, h / 2);
@@ -529,17 +557,10 @@ void drawLine(gfx::Image& img, const gfx::Clip& clip, const QFont& font, const Q
 
     if (!clip.hasEllipse) {
         // A rectangular window: Qt draws straight into the pixel buffer.
-        QImage target(reinterpret_cast<uchar*>(img.Bits()), img.Width(), img.Height(),
-                      static_cast<qsizetype>(img.Width()) * 4, QImage::Format_ARGB32_Premultiplied);
-        QPainter p(&target);
-        preparePainter(p, font);
-        if (clip.hasRect)
-            p.setClipRect(QRect(clip.rect.Left, clip.rect.Top, clip.rect.Width(), clip.rect.Height()));
-        const QColor colour = QColor::fromRgba(px);
-        p.setPen(colour);
+        QPainter& p = direct.get();
         int ux = -1, uw = 0;
         paintLine(p, fm, x, base, line, tab, ux, uw);
-        if (ux >= 0 && uw > 0) p.fillRect(ux, underlineY, uw, 1, colour);
+        if (ux >= 0 && uw > 0) p.fillRect(ux, underlineY, uw, 1, QColor::fromRgba(px));
         return;
     }
 
@@ -661,7 +682,9 @@ void TCanvas::TextOut(int x, int y, const std::string& s) {
             gfx::FillRect(*target_, clip_, rtl::Rect(x, y, x + w, y + te.fm->height()), brushPx());
         Piece p;
         p.text = q;
-        drawLine(*target_, clip_, te.font, *te.fm, x, y, p, 0, gfx::ToPixel(font_.Color()));
+        const uint32_t px = gfx::ToPixel(font_.Color());
+        DirectPainter direct(*target_, te.font, clip_, px);
+        drawLine(*target_, clip_, te.font, *te.fm, x, y, p, 0, px, w, direct);
     }
     penPos_ = {x + w, y};
     changed();
@@ -681,7 +704,11 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& s) {
     if (brush_.Style() != TBrushStyle::bsClear) gfx::FillRect(*target_, clip_, r, brushPx());
     Piece p;
     p.text = QString::fromStdString(s);
-    drawLine(*target_, clip_, te.font, *te.fm, x, y, p, 0, gfx::ToPixel(font_.Color()));
+    const uint32_t px = gfx::ToPixel(font_.Color());
+    {
+        DirectPainter direct(*target_, te.font, clip_, px);
+        drawLine(*target_, clip_, te.font, *te.fm, x, y, p, 0, px, te.fm->horizontalAdvance(p.text), direct);
+    }
     clip_ = saved;
     changed();
 }
@@ -711,8 +738,14 @@ int TCanvas::DrawText(const std::string& s, TRect& r, unsigned flags) {
     }
     if (s.empty()) lines.clear();
 
+    // Each line is measured once; drawing uses the same widths.
+    std::vector<int> widths;
+    widths.reserve(lines.size());
     int maxW = 0;
-    for (const Piece& p : lines) maxW = std::max(maxW, lineWidth(fm, p.text, tab));
+    for (const Piece& p : lines) {
+        widths.push_back(lineWidth(fm, p.text, tab));
+        maxW = std::max(maxW, widths.back());
+    }
     const int total = lh * static_cast<int>(lines.size());
 
     if (flags & DT_CALCRECT) {
@@ -740,15 +773,19 @@ int TCanvas::DrawText(const std::string& s, TRect& r, unsigned flags) {
         clip_.rect = cr;
     }
     const uint32_t px = gfx::ToPixel(font_.Color());
-    for (const Piece& p : lines) {
-        int w = lineWidth(fm, p.text, tab);
+    {
+    DirectPainter direct(*target_, te.font, clip_, px);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Piece& p = lines[i];
+        const int w = widths[i];
         int x = r.Left;
         if (flags & DT_CENTER) x = r.Left + (r.Width() - w) / 2;
         else if (flags & DT_RIGHT) x = r.Right - w;
         if (brush_.Style() != TBrushStyle::bsClear && w > 0)
             gfx::FillRect(*target_, clip_, rtl::Rect(x, y, x + w, y + lh), brushPx());
-        drawLine(*target_, clip_, te.font, fm, x, y, p, tab, px);
+        drawLine(*target_, clip_, te.font, fm, x, y, p, tab, px, w, direct);
         y += lh;
+    }
     }
     clip_ = saved;
     changed();
