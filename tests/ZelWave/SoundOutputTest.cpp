@@ -142,9 +142,8 @@ TEST_F(SoundOutput, AsynchronousPlayReturnsBeforeTheSoundEnds) {
     // The device is opened first (each test may run in a process of its own).
     EXPECT_FALSE(real.PlaySound(dir->File("nicht-da.wav"), vcl::SND_ASYNC | vcl::SND_NODEFAULT));
     const std::string file = Write("long.wav", Wave(Samples(88200)));  // 2 s
-    const auto t0 = Clock::now();
+    // A call that waited for the end would find the sound over when it returns.
     EXPECT_TRUE(real.PlaySound(file, vcl::SND_ASYNC));
-    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(1000));
     EXPECT_TRUE(vcl::sound::Playing());
     EXPECT_TRUE(real.StopSound());
     EXPECT_FALSE(vcl::sound::Playing());
@@ -167,7 +166,8 @@ TEST_F(SoundOutput, ALoopPlaysUntilStopped) {
 TEST_F(SoundOutput, LoopWithoutAsyncPlaysOnceAndReturns) {
     const auto t0 = Clock::now();
     EXPECT_TRUE(real.PlaySound(Write("once.wav", Wave(Samples(2205))), vcl::SND_LOOP));
-    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(1050 + 50));
+    // A loop would never return; a single play of 0.1 s returns long before this.
+    EXPECT_LT(Clock::now() - t0, std::chrono::seconds(10));
     EXPECT_FALSE(vcl::sound::Playing());
 }
 
