@@ -356,40 +356,42 @@ const TZelGradient::BandMap& TZelGradient::bandMap() {
     // one of short runs (diagonals, narrow bands) as its pixels' entries.
     m->rowStart.reserve(static_cast<std::size_t>(H) + 1);
     m->likeAbove.assign(static_cast<std::size_t>(H), 0);
-    const auto entry = [](uint32_t v) { return v & 0x00FFFFFFu; };  // single pixels come back opaque
+    std::vector<Run> stretch;
     for (int y = 0; y < H; ++y) {
         m->rowStart.push_back(m->runs.size());
-        const uint32_t* row = map.Row(y);
+        uint32_t* row = map.Row(y);
+        // Single pixels come back from the rasterizer marked opaque: the entry is
+        // in the colour bits.
+        for (int x = 0; x < W; ++x) row[x] &= 0x00FFFFFFu;
         bool full = true;
         for (int x = 0; x < W;) {
-            if (entry(row[x]) == 0) {
+            if (row[x] == 0) {
                 full = false;
                 ++x;
                 continue;
             }
-            int end = x;
-            while (end < W && entry(row[end]) != 0) ++end;
-            int pieces = 1;
-            for (int i = x + 1; i < end; ++i) pieces += entry(row[i]) != entry(row[i - 1]);
-            if ((end - x) >= 8 * pieces) {
-                for (int i = x; i < end;) {
-                    int e = i + 1;
-                    while (e < end && entry(row[e]) == entry(row[i])) ++e;
-                    m->runs.push_back({i, e - i, static_cast<int>(entry(row[i]) - 1), 0});
-                    i = e;
-                }
-            } else {
-                m->runs.push_back({x, end - x, -1, m->entries.size()});
-                for (int i = x; i < end; ++i) m->entries.push_back(static_cast<uint8_t>(entry(row[i]) - 1));
+            const int from = x;
+            stretch.clear();
+            while (x < W && row[x] != 0) {
+                const uint32_t v = row[x];
+                int e = x + 1;
+                while (e < W && row[e] == v) ++e;
+                stretch.push_back({x, e - x, static_cast<int>(v - 1), 0});
+                x = e;
             }
-            x = end;
+            if (x - from >= 8 * static_cast<int>(stretch.size())) {
+                m->runs.insert(m->runs.end(), stretch.begin(), stretch.end());
+            } else {
+                const std::size_t at = m->entries.size();
+                m->runs.push_back({from, x - from, -1, at});
+                m->entries.resize(at + static_cast<std::size_t>(x - from));
+                uint8_t* e = m->entries.data() + at;
+                for (int i = from; i < x; ++i) *e++ = static_cast<uint8_t>(row[i] - 1);
+            }
         }
-        if (full && y > 0) {
-            const uint32_t* above = map.Row(y - 1);
-            bool same = true;
-            for (int x = 0; x < W && same; ++x) same = entry(row[x]) == entry(above[x]);
-            m->likeAbove[static_cast<std::size_t>(y)] = same;
-        }
+        if (full && y > 0)
+            m->likeAbove[static_cast<std::size_t>(y)] =
+                std::memcmp(row, map.Row(y - 1), static_cast<std::size_t>(W) * sizeof(uint32_t)) == 0;
     }
     m->rowStart.push_back(m->runs.size());
     FBandMap = std::move(m);

@@ -273,7 +273,7 @@ TEST_F(GradientTest, EmptySizesDrawNothing) {
 
 namespace {
 
-constexpr uint32_t kSentinel = 0xFF123456;  // shows pixels no band touches
+constexpr uint32_t kSentinel = 0xFF100000;  // with a pattern: shows pixels no band touches
 
 struct Rendering {
     gfx::Image image;
@@ -287,7 +287,9 @@ struct Rendering {
 template <class Prepare>
 Rendering Render(CountingGradient* g, bool bands, Prepare prepare) {
     vcl::TBitmap bmp(std::max(g->Width(), 1), std::max(g->Height(), 1));
-    bmp.Image().Fill(kSentinel);
+    gfx::Image& img = bmp.Image();
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) img.SetPixel(x, y, kSentinel + static_cast<uint32_t>(y * 977 + x));
     vcl::TCanvas* c = bmp.Canvas();
     c->Brush()->SetColor(vcl::clLime);
     c->Pen()->SetColor(vcl::clFuchsia);
