@@ -8,6 +8,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <vector>
 
 namespace ZelGrad {
@@ -20,7 +23,32 @@ int truncMul(double k, float step) { return static_cast<int>(std::trunc(k * stat
 // Table index, kept inside the table against rounding at the far end.
 std::size_t tableIndex(int k) { return static_cast<std::size_t>(std::clamp(k, 0, 255)); }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define QW_GRAD_AVX2 1
+// Where the processor has them, 32-byte stores fill a row in half the stores.
+__attribute__((target("avx2"))) void fillPixelsAvx2(uint32_t* p, int n, uint32_t px) {
+    int i = 0;
+    for (; i < n && (reinterpret_cast<std::uintptr_t>(p + i) & 31u) != 0; ++i) p[i] = px;
+    const __m256i eight = _mm256_set1_epi32(static_cast<int>(px));
+    for (; i + 32 <= n; i += 32) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), eight);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + i + 8), eight);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + i + 16), eight);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + i + 24), eight);
+    }
+    for (; i + 8 <= n; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), eight);
+    for (; i < n; ++i) p[i] = px;
+}
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 void fillPixels(uint32_t* p, int n, uint32_t px) {
+#ifdef QW_GRAD_AVX2
+    if (kHasAvx2) {
+        fillPixelsAvx2(p, n, px);
+        return;
+    }
+#endif
     int i = 0;
 #ifdef __SSE2__
     // Aligned stores: no store straddles two cache lines.
