@@ -84,9 +84,11 @@ TMainForm::TMainForm(rtl::TComponent* owner) : vcl::TForm(owner) {
     CreateOvalPage(*this, TN->Page(pgOvalButton));
     CreateGradientPage(*this, TN->Page(pgGradient));
     CreateCalendarPage(*this, TN->Page(pgCalendar));
+    CreateWavePage(*this, TN->Page(pgWave));
     CreateColorButtonPage(*this, TN->Page(pgColorButton));
     CreateLabelPage(*this, TN->Page(pgLabel));
     CreateIniListPage(*this, TN->Page(pgIniList));
+    CreateValueEditPage(*this, TN->Page(pgValueEdit));
     CreateInfoPage(*this, TN->Page(pgInfo));
 
     FinishLoading();
@@ -100,6 +102,7 @@ void TMainForm::FormCreate(rtl::TObject*) {
     FormCreateEnhEditPage(*this);
     FormCreateRackButtonPage(*this);
     FormCreateRackDisplayPage(*this);
+    FormCreateWavePage(*this);
     FormCreateCalendarPage(*this);
     FormCreateLabelPage(*this);
     FormCreateIniListPage(*this);

@@ -13,6 +13,8 @@
 #include "app/PageRackDisplay.h"
 #include "app/PageRackMeter.h"
 #include "app/PageOval.h"
+#include "app/PageValueEdit.h"
+#include "app/PageWave.h"
 
 namespace vcl { class TTabbedNotebook; }
 
@@ -24,10 +26,12 @@ class TMainForm : public vcl::TForm,
                   public TRackDisplayPage,
                   public TRackButtonPage,
                   public TRackMeterPage,
+                  public TWavePage,
                   public TInfoPage,
                   public TOvalPage,
                   public TGradientPage,
-                  public TColorButtonPage {
+                  public TColorButtonPage,
+                  public TValueEditPage {
 public:
     explicit TMainForm(rtl::TComponent* owner);
     ~TMainForm() override;
@@ -39,7 +43,8 @@ public:
     static const char* const PageCaptions[PageCount];
     enum PageNumber {
         pgEnhancedEdit = 0, pgScrewPanel = 1, pgButtonPanel = 2, pgLEDMeter = 3, pgOvalButton = 4,
-        pgGradient = 5, pgCalendar = 6, pgColorButton = 8, pgLabel = 9, pgIniList = 10, pgInfo = 12
+        pgGradient = 5, pgCalendar = 6, pgWave = 7, pgColorButton = 8, pgLabel = 9, pgIniList = 10, pgValueEdit = 11,
+        pgInfo = 12
     };
 
     // The form's creation handler (OnCreate).

@@ -22,10 +22,15 @@
 
 #include "EnhEdit/EnhEdit.h"
 #include "RackCtls/RackCtls.h"
+#include "ZelChkBox/ZelChkBox.h"
+#include "ZelWave/ZelWave.h"
+#include "vcl/Buttons.h"
 #include "components/OvalBtn/OvalBtn.h"
 #include "components/ZelCal/ZelCalendar.h"
 #include "components/ZelColBtn/ZelColBtn.h"
 #include "components/ZelLabel/ZelLabel.h"
+#include "components/ZelValEdt/ZelValEdt.h"
+#include "vcl/Services.h"
 #include "rtl/SysUtils.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/QtGlue.h"
@@ -125,12 +130,32 @@ void control(Writer& out, vcl::TControl* c) {
     if (auto* d = dynamic_cast<RackCtls::TLEDDisplay*>(c)) out.put(n + ".value", rtl::FloatToStr(d->Value()));
     if (auto* m = dynamic_cast<RackCtls::TLEDMeter*>(c)) out.put(n + ".position", m->Position());
     if (auto* b = dynamic_cast<RackCtls::TLEDButton*>(c)) out.put(n + ".stateOn", b->StateOn() ? 1 : 0);
+    if (auto* b = dynamic_cast<vcl::TSpeedButton*>(c)) out.put(n + ".down", b->Down() ? 1 : 0);
+    if (auto* b = dynamic_cast<ZelChkBox::TZelCheckBox*>(c)) {
+        out.put(n + ".state", static_cast<int>(b->State()));
+        out.put(n + ".checked", b->Checked() ? 1 : 0);
+        out.put(n + ".transparent", b->Transparent() ? 1 : 0);
+    }
     if (auto* b = dynamic_cast<OvalBtn::TOvalButton*>(c)) out.put(n + ".down", b->Down() ? 1 : 0);
     if (auto* b = dynamic_cast<ZelColBtn::TZelColorButton*>(c)) {
         out.put(n + ".down", b->Down() ? 1 : 0);
         out.put(n + ".allowAllUp", b->AllowAllUp() ? 1 : 0);
         out.put(n + ".contrastHighlight", b->ContrastHighlight());
         out.put(n + ".bevelWidth", b->BevelWidth());
+    }
+    if (auto* v = dynamic_cast<ZelValEdt::TZelValueEdit*>(c)) {
+        out.put(n + ".value", rtl::FloatToStr(v->Value()));
+        out.put(n + ".confined", v->Confining() ? 1 : 0);
+        if (w && w->isVisible()) {
+            const rtl::TRect d = v->SpinControlRect();
+            out.put(n + ".dial", rect(globalRect(w, QRect(d.Left, d.Top, d.Width(), d.Height()))));
+        }
+        ZelValEdt::TSliderEdit* s = v->Slider();
+        out.put(n + ".slider", s ? 1 : 0);
+        if (s && s->Widget() && s->Widget()->isVisible()) {
+            out.put(n + ".slider.geom", rect(globalRect(s->Widget(), s->Widget()->rect())));
+            out.put(n + ".slider.value", s->Value());
+        }
     }
     if (auto* k = dynamic_cast<ZelCal::TZelCalendar*>(c)) {
         out.put(n + ".date", rtl::FormatDateTime("yyyy-mm-dd", k->Date()));
@@ -186,10 +211,20 @@ std::string StateReport(vcl::TForm* form) {
     out.put("activeWindow", aw ? aw->windowTitle().toStdString() : std::string());
     popup(out);
     dialog(out);
+    rtl::TRect clip;
+    out.put("pointer.clip", vcl::PlatformServices().CursorClip(clip)
+                                ? std::to_string(clip.Left) + "," + std::to_string(clip.Top) + "," +
+                                      std::to_string(clip.Right) + "," + std::to_string(clip.Bottom)
+                                : std::string("none"));
     if (form) {
         control(out, form);
         for (int i = 0; i < form->ComponentCount(); ++i)
             if (auto* c = dynamic_cast<vcl::TControl*>(form->Components(i))) control(out, c);
+        for (int i = 0; i < form->ComponentCount(); ++i)
+            if (auto* p = dynamic_cast<ZelWave::TZelWavePlayer*>(form->Components(i))) {
+                out.put(p->Name() + ".async", p->Async() ? 1 : 0);
+                out.put(p->Name() + ".loop", p->Loop() ? 1 : 0);
+            }
     }
     return out.o.str();
 }

@@ -137,24 +137,20 @@ void BM_QDoubleValidator_toDouble(benchmark::State& st) {
     }
 }
 
-// Five rounds each; the ratio uses each side's fastest round (the reporter's rule),
-// which the other programs on a shared machine disturb least.
-BENCHMARK(BM_EnhancedEdit_TypedKey)->Repetitions(5);
-BENCHMARK(BM_QDoubleSpinBox_TypedKey)->Repetitions(5);
+// Repeated and interleaved by the reporter's runner; the ratio compares the medians.
+BENCHMARK(BM_EnhancedEdit_TypedKey);
+BENCHMARK(BM_QDoubleSpinBox_TypedKey);
 BENCHMARK(BM_TypedKey_Interleaved);
-BENCHMARK(BM_EnhEdit_TextRules)->Repetitions(5);
-BENCHMARK(BM_QDoubleValidator_toDouble)->Repetitions(5);
+BENCHMARK(BM_EnhEdit_TextRules);
+BENCHMARK(BM_QDoubleValidator_toDouble);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     qw_bench::RatioReporter rep;
     rep.Compare("BM_EnhancedEdit_TypedKey", "BM_QDoubleSpinBox_TypedKey", "EnhancedEdit_TypedKey / QDoubleSpinBox_TypedKey");
     rep.Compare("BM_EnhEdit_TextRules", "BM_QDoubleValidator_toDouble", "EnhEdit_TextRules / QDoubleValidator_toDouble");
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    benchmark::Shutdown();
-    return 0;
+    return qw_bench::RunBenchmarks(argc, argv, rep);
 }

@@ -1,7 +1,7 @@
 // gfx primitives against QPainter (aliased, ARGB32 premultiplied) drawing the
 // same figures on an image of the same size, in the same run. After the
 // benchmarks a table gives the time ratio gfx / Qt per primitive (per call of
-// the whole figure set, fastest repetition).
+// the whole figure set, median of the interleaved repetitions).
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
@@ -187,7 +187,7 @@ void RegisterAll(qw_bench::RatioReporter& rep) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qw_bench::RatioReporter rep("Ratios gfx / Qt per primitive (per call of the whole figure set, fastest run)");
+    qw_bench::RatioReporter rep("Ratios gfx / Qt per primitive (per call of the whole figure set, medians)");
     RegisterAll(rep);
     return qw_bench::RunBenchmarks(argc, argv, rep);
 }

@@ -151,7 +151,6 @@ BENCHMARK(BM_QPushButton_Repaint)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     qw_bench::RatioReporter rep;
     for (int i = 0; i < 10; ++i)
         rep.Compare("BM_Gradient/" + std::to_string(i), "BM_QPainter/" + std::to_string(i),
@@ -163,7 +162,5 @@ int main(int argc, char** argv) {
         rep.Compare("BM_GradientBands/" + std::to_string(i), "BM_QPainter/" + std::to_string(i),
                     std::string("gradient band by band ") + kStyleNames[i]);
     rep.Compare("BM_ColorButton_PressRepaint", "BM_QPushButton_Repaint", "colour button press / QPushButton repaint");
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    benchmark::Shutdown();
-    return 0;
+    return qw_bench::RunBenchmarks(argc, argv, rep);
 }

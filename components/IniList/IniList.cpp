@@ -1,6 +1,8 @@
 #include "IniList/IniList.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -83,6 +85,7 @@ TIniList::~TIniList() {
 void TIniList::SetCaseSensitive(bool value) {
     if (value == caseSensitive_) return;
     caseSensitive_ = value;
+    index_.valid = false;  // names compare differently now
 }
 void TIniList::SetDateTimeAsFloat(bool value) { dateTimeAsFloat_ = value; }
 
@@ -113,16 +116,71 @@ int TIniList::BodyEnd(int headerIndex) const {
     return i;
 }
 
-int TIniList::FindSection(const std::string& section) const {
+std::string TIniList::IndexName(const char* name, std::size_t len) const {
+    std::string key(name, len);
+    if (!caseSensitive_)
+        for (char& c : key) c = upperAZ(c);
+    return key;
+}
+
+const TIniList::THeaderIndex& TIniList::Headers() const {
+    if (index_.valid && index_.revision == lines_->Revision()) return index_;
+    index_.lines.clear();
+    index_.byName.clear();
     const auto& lines = lines_->Lines();
-    int n = static_cast<int>(lines.size());
+    const int n = static_cast<int>(lines.size());
     for (int i = 0; i < n; ++i) {
         const std::string& l = lines[static_cast<std::size_t>(i)];
         if (l.empty() || l[0] != '[') continue;
-        std::size_t len = l.size() >= 2 ? l.size() - 2 : 0;
-        if (NamesEqual(l.data() + 1, len, section)) return i;
+        const std::size_t len = l.size() >= 2 ? l.size() - 2 : 0;
+        index_.byName[IndexName(l.data() + 1, len)].push_back(static_cast<int>(index_.lines.size()));
+        index_.lines.push_back(i);
     }
-    return -1;
+    index_.revision = lines_->Revision();
+    index_.valid = true;
+    return index_;
+}
+
+template <typename Update>
+void TIniList::KeepIndex(uint64_t before, uint64_t changes, Update&& update) {
+    if (index_.valid && index_.revision == before && lines_->Revision() == before + changes) {
+        update();
+        index_.revision = lines_->Revision();
+    } else {
+        index_.valid = false;
+    }
+}
+
+void TIniList::DropHeaders(int first, int end) {
+    auto& v = index_.lines;
+    const auto lo = std::lower_bound(v.begin(), v.end(), first);
+    const auto hi = std::lower_bound(lo, v.end(), end);
+    const int olo = static_cast<int>(lo - v.begin());
+    const int ohi = static_cast<int>(hi - v.begin());
+    const int removed = ohi - olo;
+    if (removed > 0) {
+        for (auto it = index_.byName.begin(); it != index_.byName.end();) {
+            auto& ords = it->second;
+            ords.erase(std::remove_if(ords.begin(), ords.end(), [&](int o) { return o >= olo && o < ohi; }), ords.end());
+            for (int& o : ords)
+                if (o >= ohi) o -= removed;
+            it = ords.empty() ? index_.byName.erase(it) : std::next(it);
+        }
+    }
+    v.erase(lo, hi);
+    for (auto it = v.begin() + olo; it != v.end(); ++it) *it -= end - first;
+}
+
+void TIniList::ShiftHeaders(int line, int delta) {
+    auto& v = index_.lines;
+    for (auto it = std::lower_bound(v.begin(), v.end(), line); it != v.end(); ++it) *it += delta;
+}
+
+int TIniList::FindSection(const std::string& section) const {
+    const THeaderIndex& index = Headers();
+    auto it = index.byName.find(IndexName(section.data(), section.size()));
+    if (it == index.byName.end() || it->second.empty()) return -1;
+    return index.lines[static_cast<std::size_t>(it->second.front())];
 }
 
 int TIniList::FindKey(int startIndex, const std::string& key) const {
@@ -152,19 +210,44 @@ std::string TIniList::GetKeyName(const std::string& line) const {
     return line.substr(0, p);
 }
 
+// Only a header line can hold the text of a header, so the occurrences are counted
+// among the headers of that name.
 TIniList::TLineMark TIniList::MarkLine(int index) const {
     const auto& lines = lines_->Lines();
     TLineMark mark{lines[static_cast<std::size_t>(index)], 0};
-    for (int i = 0; i < index; ++i)
-        if (lines[static_cast<std::size_t>(i)] == mark.text) ++mark.occurrence;
+    const std::string& t = mark.text;
+    if (t.empty() || t[0] != '[') {
+        for (int i = 0; i < index; ++i)
+            if (lines[static_cast<std::size_t>(i)] == t) ++mark.occurrence;
+        return mark;
+    }
+    const THeaderIndex& headers = Headers();
+    auto it = headers.byName.find(IndexName(t.data() + 1, t.size() >= 2 ? t.size() - 2 : 0));
+    if (it == headers.byName.end()) return mark;
+    for (int ord : it->second) {
+        const int line = headers.lines[static_cast<std::size_t>(ord)];
+        if (line >= index) break;
+        if (lines[static_cast<std::size_t>(line)] == t) ++mark.occurrence;
+    }
     return mark;
 }
 
 int TIniList::FindMark(const TLineMark& mark) const {
     const auto& lines = lines_->Lines();
+    const std::string& t = mark.text;
     int seen = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i] == mark.text && seen++ == mark.occurrence) return static_cast<int>(i);
+    if (t.empty() || t[0] != '[') {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i] == t && seen++ == mark.occurrence) return static_cast<int>(i);
+        return -1;
+    }
+    const THeaderIndex& headers = Headers();
+    auto it = headers.byName.find(IndexName(t.data() + 1, t.size() >= 2 ? t.size() - 2 : 0));
+    if (it == headers.byName.end()) return -1;
+    for (int ord : it->second) {
+        const int line = headers.lines[static_cast<std::size_t>(ord)];
+        if (lines[static_cast<std::size_t>(line)] == t && seen++ == mark.occurrence) return line;
+    }
     return -1;
 }
 
@@ -179,8 +262,13 @@ int TIniList::FindOrAddSection(const std::string& section) {
         DoChange();
         return h;
     }
+    const uint64_t before = lines_->Revision();
     lines_->Add(std::string());
     h = lines_->Add("[" + section + "]");
+    KeepIndex(before, 2, [&] {
+        index_.byName[IndexName(section.data(), section.size())].push_back(static_cast<int>(index_.lines.size()));
+        index_.lines.push_back(h);
+    });
     DoSectionChange();
     DoChange();
     return h;
@@ -189,8 +277,9 @@ int TIniList::FindOrAddSection(const std::string& section) {
 int TIniList::WriteValueAt(int headerIndex, const std::string& key, const std::string& value) {
     const bool hasHeader = headerIndex >= 0 && headerIndex < lines_->Count();
     const TLineMark header = hasHeader ? MarkLine(headerIndex) : TLineMark{};
+    const uint64_t unchanged = lines_->Revision();
     DoChanging();
-    if (hasHeader) {
+    if (hasHeader && lines_->Revision() != unchanged) {
         headerIndex = FindMark(header);
         if (headerIndex < 0) {  // the handler removed the header: write it again
             lines_->Add(std::string());
@@ -202,12 +291,15 @@ int TIniList::WriteValueAt(int headerIndex, const std::string& key, const std::s
     line.reserve(key.size() + 1 + value.size());
     line.append(key).append(1, separator_).append(value);
     int k = FindKey(headerIndex, key);
+    const uint64_t before = lines_->Revision();
     if (k < 0) {
         k = headerIndex + 1;
         lines_->Insert(k, line);
+        KeepIndex(before, 1, [&] { ShiftHeaders(k, 1); });
         DoKeyChange();
     } else {
-        lines_->Put(k, line);
+        lines_->Put(k, line);  // a key line for a key line: the headers stay
+        KeepIndex(before, 1, [] {});
         DoValueChange();
     }
     DoChange();
@@ -233,7 +325,9 @@ void TIniList::DeleteKey(const std::string& section, const std::string& key) {
         DoChange();
         return;
     }
+    const uint64_t before = lines_->Revision();
     lines_->Delete(k);
+    KeepIndex(before, 1, [&] { ShiftHeaders(k + 1, -1); });
     DoKeyChange();
     // The header has not moved: the deleted line lay below it.
     if (KeyCountAt(h) == 0) EraseSectionAt(h);
@@ -248,8 +342,9 @@ void TIniList::EraseSection(const std::string& section) {
 
 void TIniList::EraseSectionAt(int h) {
     const TLineMark header = MarkLine(h);
+    const uint64_t unchanged = lines_->Revision();
     DoChanging();
-    h = FindMark(header);
+    if (lines_->Revision() != unchanged) h = FindMark(header);
     if (h < 0) {  // the handler removed it
         DoChange();
         return;
@@ -258,15 +353,20 @@ void TIniList::EraseSectionAt(int h) {
         std::size_t first, last;
         trimmedBounds(lines_->Lines()[static_cast<std::size_t>(h - 1)], first, last);
         if (first == last) {
+            const uint64_t before = lines_->Revision();
             lines_->Delete(h - 1);
+            KeepIndex(before, 1, [&] { ShiftHeaders(h, -1); });
             --h;
         }
     }
     // The header and its body go; the empty line (or header) that ends the body stays.
     int end = BodyEnd(h);
+    const uint64_t before = lines_->Revision();
+    const bool small = end - h <= kBulkEraseLines;
+    const uint64_t changes = (lines_->UpdateCount() == 0 ? 1 : 0) + (small ? static_cast<uint64_t>(end - h) : 1);
     lines_->BeginUpdate();
     try {
-        if (end - h <= kBulkEraseLines) {
+        if (small) {
             for (int i = h; i < end; ++i) lines_->Delete(h);
         } else {
             const auto& old = lines_->Lines();
@@ -281,6 +381,7 @@ void TIniList::EraseSectionAt(int h) {
         throw;
     }
     lines_->EndUpdate();
+    KeepIndex(before, changes, [&] { DropHeaders(h, end); });
     DoSectionChange();
     DoChange();
 }
@@ -332,12 +433,14 @@ void TIniList::SetSeparator(char value) {
     }
     if (lines_->Count() > 0) {
         DoChanging();
+        const uint64_t before = lines_->Revision();
         const bool changed = lines_->ModifyLines([old, value](std::vector<std::string>& lines) {
             bool any = false;
             for (std::string& l : lines)
                 if (rewriteLine(l, old, value)) any = true;
             return any;
         });
+        KeepIndex(before, 1, [] {});  // lines holding "[" are not rewritten
         separator_ = value;
         if (changed) DoChange();
         return;

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "rtl/Classes.h"
 #include "rtl/Types.h"
@@ -109,6 +111,30 @@ private:
     void EraseSectionAt(int headerIndex);
     bool NamesEqual(const char* a, std::size_t alen, const std::string& b) const;
     void ApplyTitle();
+
+    // The section headers (lines starting with "["), kept so that a search by name does
+    // not read every line. The index is exact while the list's revision is the one it
+    // was made at; the edits made here update it in step, any other edit of the list
+    // (an event handler, a caller of Lines()) makes the next search rebuild it.
+    struct THeaderIndex {
+        bool valid = false;
+        uint64_t revision = 0;
+        std::vector<int> lines;  // line index of every header, ascending
+        // Name as compared (upper-cased unless case-sensitive) -> the ordinals in
+        // `lines` of the headers with that name, ascending.
+        std::unordered_map<std::string, std::vector<int>> byName;
+    };
+    std::string IndexName(const char* name, std::size_t len) const;
+    const THeaderIndex& Headers() const;
+    // After an edit of ours that was the list's only change since `before`: `update`
+    // brings the index in step; otherwise the index is dropped.
+    template <typename Update>
+    void KeepIndex(uint64_t before, uint64_t changes, Update&& update);
+    // Header positions after a line was inserted at (+1) or deleted from (-1) `line`.
+    void ShiftHeaders(int line, int delta);
+    // Drops the headers of the lines first..end-1, which were deleted.
+    void DropHeaders(int first, int end);
+    mutable THeaderIndex index_;
 
     std::unique_ptr<rtl::TStringList> lines_;
     bool caseSensitive_ = false;

@@ -2,6 +2,7 @@
 #include "ZelCal/ZelCalCore.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "common/CompUtils.h"
 #include "rtl/SysUtils.h"
@@ -222,32 +223,57 @@ int GetZodiacSign(TDateTime date) {
 
 namespace {
 
+uint64_t DayKey(TDateTime day) {
+    uint64_t k;
+    static_assert(sizeof k == sizeof day);
+    std::memcpy(&k, &day, sizeof k);
+    return k;
+}
+
 // Smallest illuminated fraction over the full hours of the day of x.
-Extended MinIllumination(TDateTime x, AstroCalc::detail::TAstroCache* cache) {
+Extended MinIllumination(TDateTime x, AstroCalc::detail::TAstroCache* cache, TMoonDayMemo* memo) {
     const TDateTime day = std::trunc(x);
     Extended kmin = 0.0L;
+    if (memo != nullptr && memo->Find(day, kmin)) return kmin;
     for (int h = 0; h < 24; ++h) {
         const Extended k = AstroCalc::detail::MoonIllumination(day + h / 24.0, cache);
         if (h == 0 || k < kmin) kmin = k;
     }
+    if (memo != nullptr) memo->Store(day, kmin);
     return kmin;
 }
 
-uint8_t MoonPhaseOf(TDateTime date, AstroCalc::detail::TAstroCache* cache) {
+uint8_t MoonPhaseOf(TDateTime date, AstroCalc::detail::TAstroCache* cache, TMoonDayMemo* memo) {
     if (!std::isfinite(date)) throw AstroCalc::E_OutOfAlgorithRange();
-    const Extended P = MinIllumination(date - 1, cache);
-    const Extended K0 = MinIllumination(date, cache);
-    const Extended N = MinIllumination(date + 1, cache);
+    const Extended P = MinIllumination(date - 1, cache, memo);
+    const Extended K0 = MinIllumination(date, cache, memo);
+    const Extended N = MinIllumination(date + 1, cache, memo);
     if (P > K0) return N > K0 ? 0 : 3;
     return N >= K0 ? 1 : 2;
 }
 
 }  // namespace
 
-uint8_t GetMoonPhase(TDateTime date) { return MoonPhaseOf(date, nullptr); }
+bool TMoonDayMemo::Find(TDateTime day, Extended& minimum) const {
+    const uint64_t k = DayKey(day);
+    for (int i = 0; i < count_; ++i)
+        if (entries_[static_cast<std::size_t>(i)].Key == k) {
+            minimum = entries_[static_cast<std::size_t>(i)].Minimum;
+            return true;
+        }
+    return false;
+}
+
+void TMoonDayMemo::Store(TDateTime day, Extended minimum) {
+    entries_[static_cast<std::size_t>(next_)] = {DayKey(day), minimum};
+    next_ = (next_ + 1) % Size;
+    if (count_ < Size) ++count_;
+}
+
+uint8_t GetMoonPhase(TDateTime date) { return MoonPhaseOf(date, nullptr, nullptr); }
 
 void CalcDayData(TDateTime date, TBundesland state, bool calcHolidays, bool calcAstroData, TDayData& data,
-                 bool preciseAstro) {
+                 bool preciseAstro, TMoonDayMemo* memo) {
     data.DayOfYear = CompUtils::GetDayOfYear(date);
     data.WeekOfYear = CompUtils::GetWeekOfYear(date);
     if (calcHolidays) {
@@ -264,7 +290,7 @@ void CalcDayData(TDateTime date, TBundesland state, bool calcHolidays, bool calc
     const Extended phi = BundeslandLatitude(state);
     const Extended L = BundeslandLongitude(state);
     data.MoonDistance = detail::MoonPosition(date, &cache).Distance;
-    data.MoonPhase = MoonPhaseOf(date, &cache);
+    data.MoonPhase = MoonPhaseOf(date, &cache, memo);
     const TDateTime Z = CompUtils::IsSummerTime(date) ? 2.0 / 24.0 : 1.0 / 24.0;
     auto event = preciseAstro ? detail::PreciseRiseTransitSet : detail::RiseTransitSet;
     data.MoonRise = Z + event(date, phi, L, 0, 0, &cache);

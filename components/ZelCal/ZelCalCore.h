@@ -116,7 +116,30 @@ struct TDayData {
 // month layout; the control calls it with its Date, Bundesland and options.
 // With preciseAstro the six times come from AstroCalc::PreciseRiseTransitSet
 // instead (distances and phase stay the same).
+//
+// A day change usually asks for days the previous one computed already (the moon
+// phase compares each day with its neighbours); a memo kept from call to call
+// (the control keeps one) hands those back instead of computing them again. The
+// results are the same to the bit with and without it.
+class TMoonDayMemo {
+public:
+    // Smallest illuminated fraction of the moon over the full hours of the day
+    // starting at `day` (a whole number), when it is held.
+    bool Find(TDateTime day, Extended& minimum) const;
+    void Store(TDateTime day, Extended minimum);
+    void Clear() { count_ = 0; next_ = 0; }
+
+private:
+    static constexpr int Size = 6;
+    struct TEntry {
+        uint64_t Key;
+        Extended Minimum;
+    };
+    std::array<TEntry, Size> entries_{};
+    int count_ = 0, next_ = 0;
+};
+
 void CalcDayData(TDateTime date, TBundesland state, bool calcHolidays, bool calcAstroData,
-                 TDayData& data, bool preciseAstro = false);
+                 TDayData& data, bool preciseAstro = false, TMoonDayMemo* memo = nullptr);
 
 }  // namespace ZelCal

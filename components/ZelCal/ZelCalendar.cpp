@@ -305,7 +305,7 @@ void TZelCalendar::UpdateCalendar() {
     };
     try {
         CalcDayData(date_, bundesland_, options_.Contains(TCalendarOption::coCalcHolidays),
-                    options_.Contains(TCalendarOption::coCalcAstroData), data_, preciseAstroData_);
+                    options_.Contains(TCalendarOption::coCalcAstroData), data_, preciseAstroData_, &moonDays_);
     } catch (...) {
         layout();
         Invalidate();

@@ -161,6 +161,7 @@ private:
     TDayOfWeek startOfWeek_ = 0;
     rtl::TDateTime date_ = 0;
     TDayData data_;
+    TMoonDayMemo moonDays_;  // the days the last day changes computed
     std::array<bool, 31> marks_{};
     int monthOffset_ = 0;
     bool updating_ = false;

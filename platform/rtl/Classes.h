@@ -185,6 +185,10 @@ public:
         return changed;
     }
     const std::vector<std::string>& Lines() const { return items_; }
+    // Counts the changes announced so far (every edit, also while updating is
+    // suspended); a cache of something derived from the lines is still exact while
+    // the count it was made at is unchanged.
+    uint64_t Revision() const { return revision_; }
 
     TNotifyEvent OnChange;    // after a change, unless updating is suspended
     TNotifyEvent OnChanging;  // before a change, unless updating is suspended
@@ -196,6 +200,7 @@ protected:
     void Changing();
 private:
     std::vector<std::string> items_;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace rtl

@@ -270,6 +270,7 @@ void TStringList::Changed() {
 }
 
 void TStringList::Changing() {
+    ++revision_;
     if (updateCount_ == 0 && OnChanging) OnChanging(this);
 }
 

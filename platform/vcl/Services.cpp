@@ -5,12 +5,15 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QString>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
+
+#include "vcl/SoundOutput.h"
 
 namespace vcl {
 
@@ -49,12 +52,16 @@ bool TRealServices::ShellOpen(const std::string& target) {
     return QDesktopServices::openUrl(url);
 }
 
-void TRealServices::MessageBeep(unsigned) {
-    if (QApplication::instance()) QApplication::beep();
-}
+// The beep is the built-in tone of the sound output, so it sounds also where the
+// display has no bell.
+void TRealServices::MessageBeep(unsigned) { sound::Beep(); }
 
-bool TRealServices::PlaySound(const std::string&, unsigned) { return false; }
-bool TRealServices::StopSound() { return false; }
+bool TRealServices::PlaySound(const std::string& fileName, unsigned flags) { return sound::Play(fileName, flags); }
+
+bool TRealServices::StopSound() {
+    sound::Stop();
+    return true;
+}
 
 TPoint TRealServices::GetCursorPos() {
     QPoint p = QCursor::pos();
@@ -66,13 +73,44 @@ void TRealServices::SetCursorPos(int x, int y) {
     QCursor::setPos(p.X, p.Y);
 }
 
+namespace {
+// Keeps the real pointer inside the confinement: every pointer move that the
+// application sees (it holds the mouse while a confined press lasts) puts a
+// pointer that left the rectangle back on its nearest edge.
+class PointerConfiner : public QObject {
+public:
+    explicit PointerConfiner(const TPlatformServices& s) : services_(s) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
+            const QPoint now = QCursor::pos();
+            const TPoint c = services_.Confine({now.x(), now.y()});
+            if (c.X != now.x() || c.Y != now.y()) QCursor::setPos(c.X, c.Y);
+        }
+        return false;
+    }
+
+private:
+    const TPlatformServices& services_;
+};
+PointerConfiner* g_confiner = nullptr;
+}  // namespace
+
 void TRealServices::ClipCursor(const TRect* r) {
     if (!r) {
         clipping_ = false;
+        if (g_confiner) {
+            if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(g_confiner);
+            delete g_confiner;
+            g_confiner = nullptr;
+        }
         return;
     }
     clipping_ = true;
     clip_ = *r;
+    if (!g_confiner && QCoreApplication::instance()) {
+        g_confiner = new PointerConfiner(*this);
+        QCoreApplication::instance()->installEventFilter(g_confiner);
+    }
     TPoint now = GetCursorPos();
     TPoint c = Confine(now);
     if (!(c == now)) QCursor::setPos(c.X, c.Y);

@@ -33,12 +33,15 @@ public:
     // Returns whether the service accepted it.
     virtual bool ShellOpen(const std::string& target) = 0;
     virtual void MessageBeep(unsigned type) = 0;
-    // Plays a wave file (SND_* flags); false when nothing could be played.
+    // Plays a wave file (SND_* flags); false when that file was not played (a
+    // stand-in default sound does not count). SND_LOOP only with SND_ASYNC.
     virtual bool PlaySound(const std::string& fileName, unsigned flags) = 0;
     virtual bool StopSound() = 0;
     virtual TPoint GetCursorPos() = 0;
     virtual void SetCursorPos(int x, int y) = 0;
     // Confines the pointer to r (screen coordinates, right/bottom exclusive); null lifts it.
+    // The real one puts the pointer back inside whenever it leaves r while the
+    // application gets its moves (as it does while it holds the mouse).
     virtual void ClipCursor(const TRect* r) = 0;
     // The active confinement, if any.
     virtual bool CursorClip(TRect& r) const = 0;

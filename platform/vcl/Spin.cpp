@@ -1,5 +1,8 @@
 #include "vcl/Spin.h"
 
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -10,7 +13,32 @@
 namespace vcl {
 
 // ---- TSpinEdit ------------------------------------------------------------------
-TSpinEdit::TSpinEdit(TComponent* owner) : TWinControl(owner, new QSpinBox) {
+namespace {
+
+// Qt's spin box runs its context menu in a nested event loop until it closes;
+// this one opens the same menu (the edit's actions, step up and down) and returns.
+class SpinBoxWidget : public QSpinBox {
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        QMenu* menu = lineEdit()->createStandardContextMenu();
+        if (!menu) return;
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addSeparator();
+        const StepEnabled steps = stepEnabled();
+        QAction* up = menu->addAction(QAbstractSpinBox::tr("&Step up"));
+        up->setEnabled(steps & StepUpEnabled);
+        QObject::connect(up, &QAction::triggered, this, [this] { stepBy(1); });
+        QAction* down = menu->addAction(QAbstractSpinBox::tr("Step &down"));
+        down->setEnabled(steps & StepDownEnabled);
+        QObject::connect(down, &QAction::triggered, this, [this] { stepBy(-1); });
+        menu->popup(e->globalPos());
+        e->accept();
+    }
+};
+
+}  // namespace
+
+TSpinEdit::TSpinEdit(TComponent* owner) : TWinControl(owner, new SpinBoxWidget) {
     QSpinBox* w = SpinWidget();
     ApplyClassicLook(w);
     SetTabStop(true);

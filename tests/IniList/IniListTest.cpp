@@ -609,3 +609,48 @@ TEST_F(IniListFiles, FailuresLeaveTheLinesAsTheyWere) {
 }
 
 }  // namespace
+
+// The searches stay exact across edits of every kind: the list's own writes, deletes
+// and erases, edits made directly on the lines, and a change of the case rule.
+TEST(IniListModel, SearchesFollowEveryEdit) {
+    TProbeList ini;
+    setLines(ini, {"; NoTitle", "", "[A]", "k=1", "", "[B]", "x=1", "", "[a]", "z=1"});
+    EXPECT_EQ(ini.FindSection("B"), 5);
+    EXPECT_EQ(ini.FindSection("a"), 2);  // the first of the names that compare equal
+
+    ini.WriteString("A", "n", "2");  // inserted below the header: what follows moves down
+    EXPECT_EQ(ini.FindSection("B"), 6);
+    EXPECT_EQ(ini.FindKeyInSection("B", "x"), 7);
+
+    ini.DeleteKey("B", "x");  // its last key: the section and the blank line before it go
+    EXPECT_EQ(linesOf(ini), (Lines{"; NoTitle", "", "[A]", "n=2", "k=1", "", "[a]", "z=1"}));
+    EXPECT_EQ(ini.FindSection("B"), -1);
+    EXPECT_EQ(ini.FindSection("a"), 2);
+    ini.SetCaseSensitive(true);
+    EXPECT_EQ(ini.FindSection("a"), 6);
+
+    ini.Lines()->Insert(0, "[B]");  // edited directly
+    EXPECT_EQ(ini.FindSection("B"), 0);
+    EXPECT_EQ(ini.FindSection("a"), 7);
+    ini.Lines()->Put(7, "[c]");
+    EXPECT_EQ(ini.FindSection("a"), -1);
+    EXPECT_EQ(ini.FindSection("c"), 7);
+
+    ini.EraseSection("A");
+    EXPECT_EQ(linesOf(ini), (Lines{"[B]", "; NoTitle", "", "[c]", "z=1"}));
+    EXPECT_EQ(ini.FindSection("c"), 3);
+    ini.WriteString("New", "q", "1");
+    EXPECT_EQ(ini.FindSection("New"), 6);
+    ini.SetSeparator(':');
+    EXPECT_EQ(ini.FindKeyInSection("New", "q"), 7);
+
+    // A section erased in one step (more lines than a line-by-line erase takes).
+    for (int i = 0; i < 40; ++i) ini.WriteString("c", "k" + std::to_string(i), "v");
+    ini.WriteString("After", "w", "1");
+    const int after = ini.FindSection("After");
+    ini.EraseSection("c");
+    EXPECT_EQ(ini.FindSection("c"), -1);
+    EXPECT_EQ(ini.FindSection("After"), after - 43);  // the blank line, the header and 41 keys
+    EXPECT_EQ(ini.KeyCount("After"), 1);
+    EXPECT_EQ(ini.FindSection("New"), 3);
+}

@@ -1,6 +1,8 @@
 // The day data the calendar shows for its selected date.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "rtl/SysUtils.h"
@@ -90,4 +92,31 @@ TEST(ZelCalDayData, YearAfter3000RaisesFromTheHolidays) {
     EXPECT_THROW(CalcDayData(d, TBundesland::Bayern, true, false, data), E_OutOfAlgorithRange);
     EXPECT_EQ(data.DayOfYear, 152);  // written before the exception
     EXPECT_NO_THROW(CalcDayData(d, TBundesland::Bayern, false, true, data));
+}
+
+// Day changes that reuse the days the previous ones computed give what a computation
+// from scratch gives, to the bit: forward and back by a day, across a new moon, and
+// after jumps that leave the remembered days behind.
+TEST(DayData, RememberedMoonDaysGiveTheSameResults) {
+    const TDateTime start = EncodeDate(2001, 12, 10) + 0.5;  // new moon on the 14th
+    const int offsets[] = {0, 1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 30, 31, -400, -399, 8, 9};
+    TMoonDayMemo memo;
+    for (int off : offsets) {
+        const TDateTime date = start + off;
+        TDayData remembered, fresh;
+        CalcDayData(date, TBundesland::Bayern, true, true, remembered, false, &memo);
+        CalcDayData(date, TBundesland::Bayern, true, true, fresh);
+        EXPECT_EQ(remembered.MoonPhase, fresh.MoonPhase) << off;
+        EXPECT_EQ(remembered.MoonPhase, GetMoonPhase(date)) << off;
+
+        // The minimum held for each neighbouring day is the one a fresh memo computes.
+        TMoonDayMemo once;
+        CalcDayData(date, TBundesland::Bayern, true, true, fresh, false, &once);
+        for (int d = -1; d <= 1; ++d) {
+            Extended a = 0, b = 0;
+            ASSERT_TRUE(memo.Find(std::trunc(date) + d, a)) << off;
+            ASSERT_TRUE(once.Find(std::trunc(date) + d, b)) << off;
+            EXPECT_EQ(std::memcmp(&a, &b, std::numeric_limits<Extended>::digits == 64 ? 10 : sizeof a), 0) << off << " " << d;
+        }
+    }
 }

@@ -75,7 +75,8 @@ TEST_F(CaptionWidth, TheWidenedControlsAreTheLeastThatShowTheirText) {
     struct Case { vcl::TControl* control; int width; };
     for (auto [control, width] : {Case{form->CBFrameSelection, 140}, Case{form->CBLblShowShadow, 89},
                                   Case{form->ComboDrawStyle, 90}, Case{form->ComboBundesland, 152},
-                                  Case{form->ComboEnhFormat, 79}}) {
+                                  Case{form->ComboEnhFormat, 79},
+                                  Case{form->CBWaveAsync, 50}}) {
         SCOPED_TRACE(control->Name());
         EXPECT_EQ(control->Width(), width);
         control->SetWidth(width - 1);

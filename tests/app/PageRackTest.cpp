@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSlider>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -313,6 +316,22 @@ TEST_F(RackPages, MeterControls) {
     ts::ProcessEvents();
     EXPECT_EQ(f.LEDMeter1->Direction(), TMeterDirection::mdRight);
     EXPECT_EQ(f.LEDMeter2->Direction(), TMeterDirection::mdUp);
+}
+
+TEST_F(RackPages, SpinEditContextMenuDoesNotHoldTheEventLoop) {
+    // The right-click menu opens and the call returns at once (Qt's own spin box
+    // menu would run a nested loop until it is closed).
+    ShowPage(TMainForm::pgLEDMeter);
+    QSpinBox* w = form->SpinEditStartColor3->SpinWidget();
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(10, 10), w->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(w, &ev);
+    ts::ProcessEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_GE(menu->actions().size(), 3);
+    menu->close();
+    ts::ProcessEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 }  // namespace

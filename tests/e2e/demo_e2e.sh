@@ -36,9 +36,11 @@ PG_LEDMETER=3
 PG_OVAL=4
 PG_GRADIENT=5
 PG_CALENDAR=6
+PG_WAVE=7
 PG_COLORBUTTON=8
 PG_LABEL=9
 PG_INILIST=10
+PG_VALUEEDIT=11
 
 # ---- INI list page ---------------------------------------------------------------
 case_ini_open_dialog() {
@@ -315,6 +317,78 @@ case_enhedit_paste() {
   e2e_expect EnhEdit.value "12512,5"
 }
 
+# ---- Wave player and check box page ------------------------------------------------
+case_wave_checkbox() {
+  e2e_tab $PG_WAVE
+  e2e_expect ZelCheckBox.state 0
+  # The box itself: checked on the press, unchecked by the next click's release.
+  e2e_click ZelCheckBox 6 33
+  e2e_wait ZelCheckBox.state 1
+  e2e_click ZelCheckBox 6 33
+  e2e_wait ZelCheckBox.state 0
+  e2e_click CBAllowGrayed
+  e2e_wait CBAllowGrayed.checked 1
+  e2e_click ZelCheckBox 6 33
+  e2e_click ZelCheckBox 6 33
+  e2e_wait ZelCheckBox.state 2
+  e2e_click ZelCheckBox 6 33
+  e2e_wait ZelCheckBox.state 0
+  # The accelerator of "&Beispiel".
+  e2e_key alt+b
+  e2e_wait ZelCheckBox.state 1
+  e2e_click CBTransparent
+  e2e_wait ZelCheckBox.transparent 1
+  e2e_expect Shape.shown 1
+  e2e_click CBWordWrap
+  e2e_wait_match ZelCheckBox.geom '^[0-9-]+,[0-9-]+,120,70$'
+  e2e_shot wave-page-checkbox
+}
+
+case_wave_player() {
+  e2e_tab $PG_WAVE
+  # A waiting play of Maus.wav: the modes come back when it has ended.
+  e2e_click SBWaveStart
+  e2e_wait SBWaveStart.down 0
+  e2e_wait CBWaveAsync.enabled 1
+  e2e_expect CBWaveLoop.enabled 1
+  e2e_expect SBWaveStop.enabled 1
+  # The sound system's libraries may say once, at the first play, that there is
+  # no device; later plays add nothing to the log.
+  local logged
+  logged=$(wc -l <"$E2E_OUT/program.log")
+  e2e_click SBWaveStart
+  e2e_wait SBWaveStart.down 0
+  e2e_wait CBWaveAsync.enabled 1
+  # Background loop: Async and Loop stay disabled until Stop.
+  e2e_click CBWaveAsync
+  e2e_wait ZelWavePlayer.async 1
+  e2e_click CBWaveLoop
+  e2e_wait ZelWavePlayer.loop 1
+  e2e_click SBWaveStart
+  e2e_wait CBWaveAsync.enabled 0
+  e2e_expect CBWaveLoop.enabled 0
+  e2e_expect SBWaveStop.enabled 1
+  e2e_expect SBWaveStart.down 0
+  e2e_shot wave-page-looping
+  e2e_click SBWaveStop
+  e2e_wait CBWaveAsync.enabled 1
+  e2e_expect CBWaveLoop.enabled 1
+  # Async off: Loop goes off with it and Stop leaves its box disabled.
+  e2e_click CBWaveAsync
+  e2e_wait ZelWavePlayer.async 0
+  e2e_expect ZelWavePlayer.loop 0
+  e2e_expect CBWaveLoop.enabled 0
+  e2e_click SBWaveStop
+  e2e_expect CBWaveLoop.enabled 0
+  # No sound device here: the plays neither stall nor fill the log.
+  e2e_click ZelCheckBox 6 33
+  e2e_click SBWaveStart
+  e2e_wait SBWaveStart.down 0
+  local now
+  now=$(wc -l <"$E2E_OUT/program.log")
+  [ "$now" -eq "$logged" ] || e2e_fail "the program wrote $((now - logged)) lines while playing"
+}
+
 # ---- Oval button, gradient and colour button pages ------------------------------
 case_oval_buttons() {
   e2e_tab $PG_OVAL
@@ -375,6 +449,82 @@ case_color_buttons() {
   e2e_shot colorbutton-page
 }
 
+# ---- Value editor page --------------------------------------------------------------
+# The pointer's screen position as "x y".
+pointer_at() { xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'; }
+
+# Presses the left button on the dial of editor $1 and waits for its slider.
+press_on_dial() {
+  e2e_geom "$1.dial"
+  local cx=$((E2E_GEOM[0] + E2E_GEOM[2] / 2)) cy=$((E2E_GEOM[1] + E2E_GEOM[3] / 2))
+  xdotool mousemove --sync "$cx" "$cy"
+  sleep 0.1
+  xdotool mousedown 1
+  e2e_wait "$1.slider" 1
+}
+
+case_valueedit_slide() {
+  e2e_tab $PG_VALUEEDIT
+  e2e_shot valueedit-page
+  local ed=ZelValueEdit2
+  press_on_dial $ed
+  e2e_expect $ed.confined 1
+  e2e_geom $ed.slider.geom
+  local sx=${E2E_GEOM[0]} sy=${E2E_GEOM[1]} sw=${E2E_GEOM[2]} sh=${E2E_GEOM[3]}
+  # The slider's border (2) and bevel (1) are outside the confinement.
+  e2e_expect pointer.clip "$((sx + 3)),$((sy + 3)),$((sx + sw - 3)),$((sy + sh - 3))"
+  # The real pointer, sent far to the right and up, stays inside the slider.
+  xdotool mousemove "$((sx + sw + 150))" "$((sy - 100))"
+  sleep 0.5
+  xdotool mousemove_relative -- 1 0
+  e2e_settle
+  read -r px py <<<"$(pointer_at)"
+  { [ "$px" -ge "$((sx + 3))" ] && [ "$px" -lt "$((sx + sw - 3))" ] &&
+    [ "$py" -ge "$((sy + 3))" ] && [ "$py" -lt "$((sy + sh - 3))" ]; } ||
+    e2e_fail "the pointer left the slider while sliding: $px,$py outside $sx,$sy,$sw,$sh"
+  # Dragged to the middle of the slider: the value follows the knob.
+  xdotool mousemove "$((sx + sw / 2))" "$((sy + sh / 2))"
+  e2e_settle
+  e2e_wait_match $ed.value '^-?[1-9][0-9]*$'
+  e2e_expect $ed.value "$(e2e_get $ed.slider.value)"
+  e2e_shot valueedit-sliding
+  xdotool mouseup 1
+  e2e_wait $ed.slider 0
+  e2e_expect $ed.confined 0
+  e2e_expect pointer.clip none
+  # Free again: the pointer goes where it is sent.
+  xdotool mousemove --sync 20 20
+  sleep 0.2
+  read -r px py <<<"$(pointer_at)"
+  [ "$px $py" = "20 20" ] || e2e_fail "the pointer is still confined after the slide: $px,$py"
+
+  # Losing the activation mid-slide closes the slider and frees the pointer.
+  press_on_dial $ed
+  e2e_expect $ed.confined 1
+  xmessage -geometry +600+500 "Fremdes Fenster" &
+  local other=$!
+  local wid=""
+  for _ in $(seq 1 40); do
+    wid=$(xdotool search --name "^xmessage$" 2>/dev/null | head -n1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || { kill "$other" 2>/dev/null; e2e_fail "no second window to take the activation"; }
+  xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+  e2e_wait $ed.slider 0
+  e2e_expect $ed.confined 0
+  e2e_expect pointer.clip none
+  xdotool mouseup 1
+  kill "$other" 2>/dev/null
+  wait "$other" 2>/dev/null
+  xdotool mousemove --sync 30 30
+  sleep 0.2
+  read -r px py <<<"$(pointer_at)"
+  [ "$px $py" = "30 30" ] || e2e_fail "the pointer is still confined after the deactivation: $px,$py"
+  # The main window comes back for the cases after this one.
+  e2e_click TN.tab.$PG_VALUEEDIT
+}
+
 CASES=(
   ini_open_dialog
   ini_write_key
@@ -390,6 +540,9 @@ CASES=(
   oval_buttons
   gradient_page
   color_buttons
+  wave_checkbox
+  wave_player
+  valueedit_slide
 )
 
 e2e_start "$program"

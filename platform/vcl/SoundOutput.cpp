@@ -1,0 +1,350 @@
+// Wave output on SDL2 audio (see SoundOutput.h).
+#include "vcl/SoundOutput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "vcl/Services.h"
+
+namespace vcl::sound {
+
+namespace {
+
+// The format the device is asked for; a real device may give another one, and
+// every sound is converted to what it gives.
+constexpr int kWantedRate = 44100;
+constexpr Uint8 kWantedChannels = 2;
+constexpr Uint16 kWantedSamples = 1024;
+// After the last sample was handed over, the device pulls this many further
+// buffers before a synchronous play counts as drained (the device's own queue;
+// the disk driver has then written every sample to its file).
+constexpr int kDrainBuffers = 2;
+// Largest converted sound (bytes): about six minutes at 44.1 kHz stereo 16-bit.
+constexpr std::size_t kMaxConvertedBytes = 64u * 1024u * 1024u;
+
+class Output {
+public:
+    ~Output() { close(); }
+
+    bool play(const std::string& fileName, unsigned flags) {
+        std::unique_lock<std::mutex> openLock(openMutex_);
+        if (!open()) return false;
+        stopLocked();
+        bool played = false;
+        std::vector<Uint8> data;
+        if (!fileName.empty()) played = cachedLoad(fileName, data);
+        if (!played) {
+            if (flags & SND_NODEFAULT) return false;
+            data = cachedTone();
+        }
+        const bool async = (flags & SND_ASYNC) != 0;
+        const bool loop = async && (flags & SND_LOOP) != 0 && played;
+        const std::uint64_t generation = start(std::move(data), loop);
+        if (!async) waitDrained(generation);
+        return played;
+    }
+
+    void beep() {
+        std::unique_lock<std::mutex> openLock(openMutex_);
+        if (!open()) return;
+        stopLocked();
+        start(cachedTone(), false);
+    }
+
+    void stop() {
+        std::unique_lock<std::mutex> openLock(openMutex_);
+        if (device_ == 0) return;
+        stopLocked();
+    }
+
+    bool playing() {
+        std::lock_guard<std::mutex> l(mutex_);
+        return active_;
+    }
+
+    std::string driver() {
+        std::lock_guard<std::mutex> l(openMutex_);
+        return driver_;
+    }
+
+    void close() {
+        std::lock_guard<std::mutex> l(openMutex_);
+        if (device_ != 0) {
+            SDL_CloseAudioDevice(device_);
+            device_ = 0;
+        }
+        if (subsystem_) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            subsystem_ = false;
+        }
+        driver_.clear();
+        cache_ = {};
+        tone_.clear();
+        std::lock_guard<std::mutex> s(mutex_);
+        active_ = false;
+        buffer_.clear();
+    }
+
+private:
+    // Starts the audio subsystem and opens the device, once. Falls back to the
+    // dummy driver when the default one cannot start or open its device.
+    bool open() {
+        if (device_ != 0) return true;
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // A wave whose chunks are cut short is broken, not a shorter sound.
+        SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+        if (tryOpen()) return true;
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (tryOpen()) return true;
+        return false;
+    }
+
+    bool tryOpen() {
+        if (!subsystem_) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+            subsystem_ = true;
+        }
+        SDL_AudioSpec want{};
+        want.freq = kWantedRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = kWantedChannels;
+        want.samples = kWantedSamples;
+        want.callback = &Output::callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
+        if (device_ == 0 || have.channels == 0 || have.freq <= 0) {
+            if (device_ != 0) SDL_CloseAudioDevice(device_);
+            device_ = 0;
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            subsystem_ = false;
+            return false;
+        }
+        spec_ = have;
+        const char* d = SDL_GetCurrentAudioDriver();
+        driver_ = d ? d : "";
+        return true;
+    }
+
+    // The last file played, converted, while its size and time stamp stay the
+    // same (the same sound is often played again and again).
+    bool cachedLoad(const std::string& fileName, std::vector<Uint8>& out) {
+        std::error_code ec;
+        const std::filesystem::path path(fileName);
+        const auto stamp = std::filesystem::last_write_time(path, ec);
+        const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
+        if (!ec && cache_.valid && cache_.name == fileName && cache_.stamp == stamp && cache_.size == size) {
+            out = cache_.data;
+            return true;
+        }
+        cache_ = {};
+        if (!load(fileName, out)) return false;
+        if (!ec) cache_ = {true, fileName, stamp, size, out};
+        return true;
+    }
+
+    const std::vector<Uint8>& cachedTone() {
+        if (tone_.empty()) tone_ = tone();
+        return tone_;
+    }
+
+    // Reads a wave file and converts it to the device format.
+    bool load(const std::string& fileName, std::vector<Uint8>& out) {
+        std::error_code ec;
+        const std::filesystem::path path(fileName);
+        if (!std::filesystem::is_regular_file(path, ec)) return false;
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (ec || size == 0 || size > kMaxWaveFileSize) return false;
+
+        SDL_AudioSpec spec{};
+        Uint8* buf = nullptr;
+        Uint32 len = 0;
+        if (!SDL_LoadWAV(fileName.c_str(), &spec, &buf, &len)) return false;
+        struct Freer {
+            Uint8* p;
+            ~Freer() { SDL_FreeWAV(p); }
+        } freer{buf};
+        if (spec.channels == 0 || spec.freq <= 0 || len == 0) return false;
+
+        SDL_AudioCVT cvt;
+        const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, spec_.format,
+                                            spec_.channels, spec_.freq);
+        if (built < 0) return false;
+        const std::size_t frame = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+        std::size_t n = len - len % frame;
+        if (n == 0) return false;
+        if (built == 0) {
+            if (n > kMaxConvertedBytes) return false;
+            out.assign(buf, buf + n);
+            return true;
+        }
+        if (cvt.len_mult <= 0 || n > kMaxConvertedBytes / static_cast<std::size_t>(cvt.len_mult)) return false;
+        std::vector<Uint8> work(n * static_cast<std::size_t>(cvt.len_mult));
+        std::memcpy(work.data(), buf, n);
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(n);
+        if (SDL_ConvertAudio(&cvt) != 0) return false;
+        work.resize(static_cast<std::size_t>(cvt.len_cvt));
+        out = std::move(work);
+        return !out.empty();
+    }
+
+    // The built-in tone in the device format: 150 ms of 880 Hz, fading out.
+    std::vector<Uint8> tone() const {
+        const int frames = spec_.freq * 15 / 100;
+        std::vector<float> mono(static_cast<std::size_t>(frames));
+        for (int i = 0; i < frames; ++i) {
+            const double t = static_cast<double>(i) / spec_.freq;
+            const double fade = 1.0 - static_cast<double>(i) / frames;
+            mono[static_cast<std::size_t>(i)] = static_cast<float>(0.25 * fade * std::sin(2 * M_PI * 880.0 * t));
+        }
+        std::vector<float> interleaved(mono.size() * spec_.channels);
+        for (std::size_t i = 0; i < mono.size(); ++i)
+            for (int c = 0; c < spec_.channels; ++c) interleaved[i * spec_.channels + c] = mono[i];
+        SDL_AudioCVT cvt;
+        const int built = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, spec_.channels, spec_.freq, spec_.format,
+                                            spec_.channels, spec_.freq);
+        const std::size_t bytes = interleaved.size() * sizeof(float);
+        std::vector<Uint8> out(bytes * static_cast<std::size_t>(built > 0 ? std::max(1, cvt.len_mult) : 1));
+        std::memcpy(out.data(), interleaved.data(), bytes);
+        if (built > 0) {
+            cvt.buf = out.data();
+            cvt.len = static_cast<int>(bytes);
+            if (SDL_ConvertAudio(&cvt) != 0) return {};
+            out.resize(static_cast<std::size_t>(cvt.len_cvt));
+        } else if (built < 0) {
+            return {};
+        }
+        return out;
+    }
+
+    std::uint64_t start(std::vector<Uint8> data, bool loop) {
+        std::uint64_t generation;
+        {
+            std::lock_guard<std::mutex> l(mutex_);
+            buffer_ = std::move(data);
+            pos_ = 0;
+            loop_ = loop;
+            drainLeft_ = kDrainBuffers;
+            active_ = !buffer_.empty();
+            generation = ++generation_;
+        }
+        if (active_) SDL_PauseAudioDevice(device_, 0);
+        return generation;
+    }
+
+    void stopLocked() {
+        {
+            std::lock_guard<std::mutex> l(mutex_);
+            active_ = false;
+            buffer_.clear();
+            pos_ = 0;
+            ++generation_;
+        }
+        done_.notify_all();
+        if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
+    }
+
+    // Blocks until the sound of `generation` has drained, was replaced or stopped,
+    // or its length plus one second has passed.
+    void waitDrained(std::uint64_t generation) {
+        std::unique_lock<std::mutex> l(mutex_);
+        const std::size_t frame = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(spec_.format) / 8) * spec_.channels;
+        const double seconds = static_cast<double>(buffer_.size()) / static_cast<double>(frame * spec_.freq);
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0) + 1000);
+        done_.wait_until(l, deadline, [&] { return generation_ != generation || !active_; });
+        if (generation_ == generation && active_) {
+            // The device never reported the end: the sound counts as over.
+            active_ = false;
+            buffer_.clear();
+            l.unlock();
+            SDL_PauseAudioDevice(device_, 1);
+            return;
+        }
+        if (generation_ == generation) {
+            l.unlock();
+            SDL_PauseAudioDevice(device_, 1);
+        }
+    }
+
+    static void SDLCALL callback(void* self, Uint8* stream, int len) {
+        static_cast<Output*>(self)->fill(stream, static_cast<std::size_t>(len));
+    }
+
+    void fill(Uint8* stream, std::size_t len) {
+        bool finished = false;
+        {
+            std::lock_guard<std::mutex> l(mutex_);
+            std::size_t done = 0;
+            if (active_) {
+                while (done < len && pos_ < buffer_.size()) {
+                    const std::size_t n = std::min(len - done, buffer_.size() - pos_);
+                    std::memcpy(stream + done, buffer_.data() + pos_, n);
+                    done += n;
+                    pos_ += n;
+                    if (pos_ == buffer_.size() && loop_) pos_ = 0;
+                }
+                if (pos_ >= buffer_.size() && done == 0) {
+                    // Every sample was handed over before this buffer.
+                    if (--drainLeft_ <= 0) {
+                        active_ = false;
+                        buffer_.clear();
+                        finished = true;
+                    }
+                }
+            }
+            if (done < len) std::memset(stream + done, spec_.silence, len - done);
+        }
+        if (finished) done_.notify_all();
+    }
+
+    std::mutex openMutex_;  // open, close, and one play request at a time
+    SDL_AudioDeviceID device_ = 0;
+    bool subsystem_ = false;
+    SDL_AudioSpec spec_{};
+    std::string driver_;
+    struct Cached {
+        bool valid = false;
+        std::string name;
+        std::filesystem::file_time_type stamp{};
+        std::uintmax_t size = 0;
+        std::vector<Uint8> data;
+    } cache_;
+    std::vector<Uint8> tone_;
+
+    std::mutex mutex_;  // shared with the audio thread
+    std::condition_variable done_;
+    std::vector<Uint8> buffer_;
+    std::size_t pos_ = 0;
+    bool loop_ = false;
+    bool active_ = false;
+    int drainLeft_ = 0;
+    std::uint64_t generation_ = 0;
+};
+
+Output& output() {
+    static Output o;
+    return o;
+}
+
+}  // namespace
+
+bool Play(const std::string& fileName, unsigned flags) { return output().play(fileName, flags); }
+void Stop() { output().stop(); }
+void Beep() { output().beep(); }
+bool Playing() { return output().playing(); }
+std::string DriverName() { return output().driver(); }
+void Shutdown() { output().close(); }
+
+}  // namespace vcl::sound
