@@ -39,7 +39,10 @@ __attribute__((target("avx2"))) void fillPixelsAvx2(uint32_t* p, int n, uint32_t
     for (; i + 8 <= n; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), eight);
     for (; i < n; ++i) p[i] = px;
 }
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
 #endif
 
 void fillPixels(uint32_t* p, int n, uint32_t px) {
