@@ -12,6 +12,7 @@
 #include <QRadialGradient>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,18 +28,47 @@ constexpr int kW = 170, kH = 117;
 struct BenchGradient : ZelGrad::TZelGradient {
     using TZelGradient::TZelGradient;
     void Render(vcl::TCanvas* c) { DrawGradient(c); }
+    void RenderBands(vcl::TCanvas* c) { DrawBands(c); }
 };
 
+BenchGradient* MakeGradient(int style) {
+    auto* g = new BenchGradient(nullptr);
+    g->SetBounds(0, 0, kW, kH);
+    g->SetStartColor(vcl::clYellow);
+    g->SetEndColor(vcl::clTeal);
+    g->SetStyle(static_cast<ZelGrad::TGradStyle>(style));
+    return g;
+}
+
+// A repaint: the size and style are those of the last paint.
 void BM_Gradient(benchmark::State& st) {
-    const auto style = static_cast<ZelGrad::TGradStyle>(st.range(0));
-    BenchGradient g(nullptr);
-    g.SetBounds(0, 0, kW, kH);
-    g.SetStartColor(vcl::clYellow);
-    g.SetEndColor(vcl::clTeal);
-    g.SetStyle(style);
+    std::unique_ptr<BenchGradient> g(MakeGradient(static_cast<int>(st.range(0))));
     vcl::TBitmap bmp(kW, kH);
     for (auto _ : st) {
-        g.Render(bmp.Canvas());
+        g->Render(bmp.Canvas());
+        benchmark::ClobberMemory();
+    }
+}
+
+// A paint after a resize (117 and 118 rows in turn), which builds the runs anew.
+void BM_GradientResized(benchmark::State& st) {
+    std::unique_ptr<BenchGradient> g(MakeGradient(static_cast<int>(st.range(0))));
+    vcl::TBitmap a(kW, kH), b(kW, kH + 1);
+    bool odd = false;
+    for (auto _ : st) {
+        odd = !odd;
+        g->SetBounds(0, 0, kW, odd ? kH + 1 : kH);
+        g->Render(odd ? b.Canvas() : a.Canvas());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The bands drawn one by one through the canvas (clipped canvases take this way).
+void BM_GradientBands(benchmark::State& st) {
+    std::unique_ptr<BenchGradient> g(MakeGradient(static_cast<int>(st.range(0))));
+    vcl::TBitmap bmp(kW, kH);
+    for (auto _ : st) {
+        g->RenderBands(bmp.Canvas());
         benchmark::ClobberMemory();
     }
 }
@@ -112,6 +142,8 @@ const char* const kStyleNames[] = {"CornerTopLeft", "CornerTopRight", "CornerBot
 }  // namespace
 
 BENCHMARK(BM_Gradient)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GradientResized)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GradientBands)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QPainter)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ColorButton_PressRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QPushButton_Repaint)->Unit(benchmark::kMicrosecond);
@@ -123,6 +155,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 10; ++i)
         rep.Compare("BM_Gradient/" + std::to_string(i), "BM_QPainter/" + std::to_string(i),
                     std::string("gradient ") + kStyleNames[i]);
+    for (int i = 0; i < 10; ++i)
+        rep.Compare("BM_GradientResized/" + std::to_string(i), "BM_QPainter/" + std::to_string(i),
+                    std::string("gradient after resize ") + kStyleNames[i]);
+    for (int i = 0; i < 10; ++i)
+        rep.Compare("BM_GradientBands/" + std::to_string(i), "BM_QPainter/" + std::to_string(i),
+                    std::string("gradient band by band ") + kStyleNames[i]);
     rep.Compare("BM_ColorButton_PressRepaint", "BM_QPushButton_Repaint", "colour button press / QPushButton repaint");
     return qw_bench::RunBenchmarks(argc, argv, rep);
 }

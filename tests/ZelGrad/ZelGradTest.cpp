@@ -21,6 +21,7 @@ public:
     // Paints at once, whatever size the widget has.
     void PaintNow() { Paint(); }
     void DrawOn(vcl::TCanvas* canvas) { TZelGradient::DrawGradient(canvas); }
+    void DrawBandsOn(vcl::TCanvas* canvas) { DrawBands(canvas); }
 
 protected:
     void DrawGradient(vcl::TCanvas* canvas) override {
@@ -267,3 +268,117 @@ TEST_F(GradientTest, EmptySizesDrawNothing) {
 }
 
 }  // namespace
+
+// ---- run table against the bands drawn one by one -------------------------------
+
+namespace {
+
+constexpr uint32_t kSentinel = 0xFF100000;  // with a pattern: shows pixels no band touches
+
+struct Rendering {
+    gfx::Image image;
+    TColor brush;
+    TColor pen;
+    rtl::TPoint penPos;
+    int changes = 0;
+};
+
+// Draws onto a fresh bitmap of the gradient's size, either way, after `prepare`.
+template <class Prepare>
+Rendering Render(CountingGradient* g, bool bands, Prepare prepare) {
+    vcl::TBitmap bmp(std::max(g->Width(), 1), std::max(g->Height(), 1));
+    gfx::Image& img = bmp.Image();
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) img.SetPixel(x, y, kSentinel + static_cast<uint32_t>(y * 977 + x));
+    vcl::TCanvas* c = bmp.Canvas();
+    c->Brush()->SetColor(vcl::clLime);
+    c->Pen()->SetColor(vcl::clFuchsia);
+    c->SetPenPos({7, 9});
+    prepare(c);
+    Rendering r;
+    c->OnChange = [&r](rtl::TObject*) { ++r.changes; };
+    if (bands)
+        g->DrawBandsOn(c);
+    else
+        g->DrawOn(c);
+    c->OnChange = nullptr;
+    r.image = bmp.Image();
+    r.brush = c->Brush()->Color();
+    r.pen = c->Pen()->Color();
+    r.penPos = c->PenPos();
+    return r;
+}
+
+::testing::AssertionResult SamePixels(const gfx::Image& a, const gfx::Image& b) {
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                return ::testing::AssertionFailure() << "first difference at (" << x << ", " << y << "): " << std::hex
+                                                     << a.Pixel(x, y) << " vs " << b.Pixel(x, y);
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST_F(GradientTest, RunTableGivesTheBandsPixelsForEveryStyleAndSize) {
+    const std::pair<int, int> sizes[] = {{170, 117}, {1, 1},  {2, 3},   {3, 2},   {7, 5},   {13, 250}, {255, 255},
+                                         {256, 1},  {257, 9}, {0, 40},  {40, 0},  {1000, 3}, {3, 700}, {101, 49}};
+    for (int s = 0; s <= 9; ++s) {
+        const auto style = static_cast<TGradStyle>(s);
+        for (int step : {1, 3, 10}) {
+            if (step != 1 && style != TGradStyle::gsEllipse && style != TGradStyle::gsPyramid) continue;
+            for (auto [w, h] : sizes) {
+                SCOPED_TRACE(::testing::Message() << "style " << s << " step " << step << " size " << w << "x" << h);
+                auto* g = New(w, h, style, vcl::clRed, vcl::clNavy);
+                g->SetStepWidth(step);
+                const auto none = [](vcl::TCanvas*) {};
+                const Rendering ref = Render(g, true, none);
+                const Rendering fast = Render(g, false, none);
+                EXPECT_TRUE(SamePixels(ref.image, fast.image));
+                EXPECT_EQ(ref.brush, fast.brush);
+                EXPECT_EQ(ref.pen, fast.pen);
+                EXPECT_EQ(ref.penPos.X, fast.penPos.X);
+                EXPECT_EQ(ref.penPos.Y, fast.penPos.Y);
+                // The control is told about the change when something was drawn.
+                EXPECT_EQ(ref.changes > 0, fast.changes > 0);
+                // A second draw from the kept table, after a colour change, as well.
+                g->SetEndColor(vcl::clYellow);
+                EXPECT_TRUE(SamePixels(Render(g, true, none).image, Render(g, false, none).image));
+                delete g;
+            }
+        }
+    }
+}
+
+TEST_F(GradientTest, RunTableFollowsClipsAndPenModesAsTheBandsDo) {
+    struct Case {
+        const char* what;
+        void (*prepare)(vcl::TCanvas*);
+    };
+    const Case cases[] = {
+        {"clip rectangle", [](vcl::TCanvas* c) { c->SetClipRect(rtl::Rect(20, 11, 97, 60)); }},
+        {"clip beyond the image", [](vcl::TCanvas* c) { c->SetClipRect(rtl::Rect(-5, -5, 500, 30)); }},
+        {"inverted clip", [](vcl::TCanvas* c) { c->SetClipRect(rtl::Rect(90, 60, 10, 5)); }},
+        {"clip ellipse", [](vcl::TCanvas* c) { c->SetClipEllipse(rtl::Rect(10, 5, 150, 100)); }},
+        {"xor pen", [](vcl::TCanvas* c) { c->Pen()->SetMode(vcl::TPenMode::pmXor); }},
+    };
+    for (const Case& k : cases)
+        for (int s = 0; s <= 9; ++s) {
+            SCOPED_TRACE(::testing::Message() << k.what << ", style " << s);
+            auto* g = New(170, 117, static_cast<TGradStyle>(s), vcl::clRed, vcl::clNavy);
+            EXPECT_TRUE(SamePixels(Render(g, true, k.prepare).image, Render(g, false, k.prepare).image));
+            delete g;
+        }
+}
+
+TEST_F(GradientTest, RunTableIsRebuiltForANewSizeOrStyle) {
+    auto* g = New(60, 40, TGradStyle::gsDiagonalRising, vcl::clRed, vcl::clNavy);
+    const auto none = [](vcl::TCanvas*) {};
+    Render(g, false, none);  // builds the table for 60 x 40
+    g->SetBounds(0, 0, 61, 43);
+    EXPECT_TRUE(SamePixels(Render(g, true, none).image, Render(g, false, none).image));
+    g->SetStyle(TGradStyle::gsEllipse);
+    EXPECT_TRUE(SamePixels(Render(g, true, none).image, Render(g, false, none).image));
+    g->SetStepWidth(4);
+    EXPECT_TRUE(SamePixels(Render(g, true, none).image, Render(g, false, none).image));
+}
