@@ -266,6 +266,7 @@ TEST(NumericEditRepaint, DigitsFollowFontChangesBetweenRepaints) {
     form.Show();
     auto* ne = new TNumericEdit(&form);
     ne->SetParent(&form);
+    ne->SetAutoSize(false);  // the cells keep their size when the font changes
     ne->SetBounds(10, 10, 60, 41);
     ne->SetDecSeparatorPos(1);
     ne->SetValue(12.5L);
