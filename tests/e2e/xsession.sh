@@ -17,6 +17,19 @@ xsession_fail() {
 }
 
 xsession_start() {
+  # A display number can be taken by another session between the server's choice
+  # and the first client (several test runs share a machine): try a fresh session
+  # a few times before giving up, and show every failure.
+  local attempt
+  for attempt in 1 2 3; do
+    xsession_start_once "$@" && return 0
+    xsession_stop
+    [ "$attempt" -lt 3 ] && echo "xsession: attempt $attempt failed, starting a new session" >&2
+  done
+  return 1
+}
+
+xsession_start_once() {
   local screen="${1:-1024x768x24}"
   local tool
   for tool in Xvfb evilwm xauth mcookie; do

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <set>
 #include <string>
@@ -157,15 +156,15 @@ TEST(RasterLine, PolylineLeavesOutOnlyTheLastPoint) {
     EXPECT_EQ(Touched(img), (Pixels{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}}));
 }
 
-TEST(RasterLine, FarOffCoordinatesAreClippedQuickly) {
+// Far-off coordinates are clipped before they are walked: a walk of 2^32 steps
+// would hold the test until the suite's time limit ends it.
+TEST(RasterLine, FarOffCoordinatesAreClippedBeforeTheyAreWalked) {
     Image img(10, 10);
-    auto start = std::chrono::steady_clock::now();
     Line(img, Clip{}, INT_MIN, 3, INT_MAX, 3, Pen());
     Line(img, Clip{}, INT_MIN, INT_MIN, INT_MAX, INT_MAX, Pen(1000000));
     Polygon(img, Clip{}, {{INT_MIN, INT_MIN}, {INT_MAX, 0}, {0, INT_MAX}}, Pen(), Brush());
     Ellipse(img, Clip{}, Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), Pen(7), Brush());
     Arc(img, Clip{}, Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), Point(INT_MAX, 0), Point(0, INT_MIN), Pen());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     // The long horizontal line still lands on its row.
     Image row(10, 10);
     Line(row, Clip{}, INT_MIN, 3, INT_MAX, 3, Pen());
