@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
+#include <utility>
 
 #include "common/ColorUtils.h"
 #include "common/TextUtils.h"
@@ -60,6 +63,123 @@ int measureWidth(const vcl::TFont* font, const std::string& text) {
     vcl::TBitmap b(1, 1);
     b.Canvas()->SetFont(const_cast<vcl::TFont*>(font));
     return b.Canvas()->TextWidth(text);
+}
+
+// Single-line text in a rectangle through a cache of its ink. Fonts are drawn
+// without antialiasing, so a text's pixels are either untouched or the font colour;
+// which pixels are ink depends only on the font, the text, the rectangle's size and
+// the format. The ink is found once by drawing into a scratch image and then set
+// directly, clipped to the rectangle and the canvas clip like the text itself.
+struct InkKey {
+    std::string font;
+    int height;
+    int pitch;
+    unsigned style;
+    std::string text;
+    int w, h;
+    unsigned flags;
+    bool operator<(const InkKey& o) const {
+        return std::tie(font, height, pitch, style, text, w, h, flags) <
+               std::tie(o.font, o.height, o.pitch, o.style, o.text, o.w, o.h, o.flags);
+    }
+};
+
+unsigned styleBits(const vcl::TFontStyles& st) {
+    unsigned b = 0;
+    if (st.Contains(vcl::TFontStyle::fsBold)) b |= 1;
+    if (st.Contains(vcl::TFontStyle::fsItalic)) b |= 2;
+    if (st.Contains(vcl::TFontStyle::fsUnderline)) b |= 4;
+    if (st.Contains(vcl::TFontStyle::fsStrikeOut)) b |= 8;
+    return b;
+}
+
+void drawTextCached(TCanvas& c, const std::string& text, const TRect& r, unsigned flags) {
+    gfx::Image* img = c.Target();
+    const int w = r.Width(), h = r.Height();
+    if (!img || w <= 0 || h <= 0 || w > 4096 || h > 4096 || text.size() > 64) {
+        TRect t = r;
+        ColorUtils::DrawTextInRect(c, text, t, flags);
+        return;
+    }
+    using Ink = std::vector<std::pair<int16_t, int16_t>>;
+    thread_local std::map<InkKey, Ink> cache;
+    const vcl::TFont* f = c.Font();
+    InkKey key{f->Name(), f->Height(), static_cast<int>(f->Pitch()), styleBits(f->Style()), text, w, h, flags};
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() > 2048) cache.clear();
+        vcl::TBitmap scratch(w, h);
+        scratch.Image().Fill(0);
+        TCanvas& sc = *scratch.Canvas();
+        sc.SetFont(const_cast<vcl::TFont*>(f));
+        sc.Font()->SetColor(vcl::clWhite);
+        sc.Brush()->SetStyle(vcl::TBrushStyle::bsClear);
+        TRect t = rtl::Rect(0, 0, w, h);
+        ColorUtils::DrawTextInRect(sc, text, t, flags);
+        Ink ink;
+        const gfx::Image& si = scratch.Image();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (si.Pixel(x, y) != 0) ink.emplace_back(static_cast<int16_t>(x), static_cast<int16_t>(y));
+        it = cache.emplace(std::move(key), std::move(ink)).first;
+    }
+    const TRect clip = c.ClipRect();
+    const uint32_t px = gfx::ToPixel(f->Color());
+    uint32_t* bits = img->Bits();
+    const int stride = img->Width();
+    for (const auto& [dx, dy] : it->second) {
+        const int x = r.Left + dx, y = r.Top + dy;
+        if (x < clip.Left || x >= clip.Right || y < clip.Top || y >= clip.Bottom) continue;
+        bits[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x)] = px;
+    }
+}
+
+// TextOut with a clear brush through the same ink cache: the text is drawn at a
+// fixed spot in a scratch image with room around it for overhangs.
+void textOutCached(TCanvas& c, int x, int y, const std::string& text) {
+    gfx::Image* img = c.Target();
+    const vcl::TFont* f = c.Font();
+    if (!img || text.empty() || text.size() > 8 || c.Brush()->Style() != vcl::TBrushStyle::bsClear) {
+        c.TextOut(x, y, text);
+        return;
+    }
+    using Ink = std::vector<std::pair<int16_t, int16_t>>;
+    thread_local std::map<InkKey, Ink> cache;
+    InkKey key{f->Name(), f->Height(), static_cast<int>(f->Pitch()), styleBits(f->Style()), text, 0, 0, 0};
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() > 256) cache.clear();
+        const int th = std::max(1, c.TextHeight(text)), tw = std::max(1, c.TextWidth(text));
+        if (th > 512 || tw > 512) {
+            c.TextOut(x, y, text);
+            return;
+        }
+        const int pad = th;
+        vcl::TBitmap scratch(tw + 2 * pad, th + 2 * pad);
+        scratch.Image().Fill(0);
+        TCanvas& sc = *scratch.Canvas();
+        sc.SetFont(const_cast<vcl::TFont*>(f));
+        sc.Font()->SetColor(vcl::clWhite);
+        sc.Brush()->SetStyle(vcl::TBrushStyle::bsClear);
+        sc.TextOut(pad, pad, text);
+        Ink ink;
+        const gfx::Image& si = scratch.Image();
+        for (int sy = 0; sy < si.Height(); ++sy)
+            for (int sx = 0; sx < si.Width(); ++sx)
+                if (si.Pixel(sx, sy) != 0)
+                    ink.emplace_back(static_cast<int16_t>(sx - pad), static_cast<int16_t>(sy - pad));
+        it = cache.emplace(std::move(key), std::move(ink)).first;
+    }
+    const TRect clip = c.ClipRect();
+    const uint32_t px = gfx::ToPixel(f->Color());
+    uint32_t* bits = img->Bits();
+    const int stride = img->Width();
+    for (const auto& [dx, dy] : it->second) {
+        const int px_ = x + dx, py = y + dy;
+        if (px_ < clip.Left || px_ >= clip.Right || py < clip.Top || py >= clip.Bottom) continue;
+        bits[static_cast<size_t>(py) * static_cast<size_t>(stride) + static_cast<size_t>(px_)] = px;
+    }
+    c.MoveTo(x + c.TextWidth(text), y);
 }
 
 void setupFont(vcl::TFont* f) {
@@ -395,7 +515,7 @@ void TNumericEdit::Paint() {
             if (*sign) {
                 c.Brush()->SetStyle(vcl::TBrushStyle::bsClear);
                 c.Font()->SetColor(Font()->Color());
-                ColorUtils::DrawTextInRect(c, sign, cell, vcl::DT_SINGLELINE | vcl::DT_CENTER | vcl::DT_VCENTER);
+                drawTextCached(c, sign, cell, vcl::DT_SINGLELINE | vcl::DT_CENTER | vcl::DT_VCENTER);
             }
             continue;
         }
@@ -410,7 +530,7 @@ void TNumericEdit::Paint() {
             c.Font()->SetColor(Font()->Color());
         }
         c.Brush()->SetStyle(vcl::TBrushStyle::bsClear);
-        ColorUtils::DrawTextInRect(c, digit, cell, vcl::DT_SINGLELINE | vcl::DT_CENTER | vcl::DT_VCENTER);
+        drawTextCached(c, digit, cell, vcl::DT_SINGLELINE | vcl::DT_CENTER | vcl::DT_VCENTER);
     }
     const int d = FDecSeparatorPos;
     if (d > 0) {
@@ -419,7 +539,7 @@ void TNumericEdit::Paint() {
         const std::string sep(1, FDecSeparator);
         const int x = (N - d + 1) * CW - c.TextWidth(sep) / 2 + 1;
         const int y = (H - c.TextHeight("0")) / 2;
-        c.TextOut(x, y, sep);
+        textOutCached(c, x, y, sep);
     }
     c.Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
 }
@@ -789,11 +909,7 @@ void TSliderEdit::DoExit() {
     vcl::TCustomControl::DoExit();
 }
 
-void TSliderEdit::Paint() {
-    const int W = ClientWidth(), H = ClientHeight();
-    if (W <= 0 || H <= 0) return;
-    // The control's backing image is the off-screen picture, shown in one step.
-    TCanvas& c = *Canvas();
+void TSliderEdit::paintStatic(TCanvas& c, bool withText) {
     c.Pen()->SetWidth(1);
     c.Pen()->SetStyle(vcl::TPenStyle::psSolid);
     c.Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
@@ -813,13 +929,13 @@ void TSliderEdit::Paint() {
     TRect d = DisplayRect();
     c.Brush()->SetColor(FColors->NumBackground());
     c.FillRect(d);
-    c.SetFont(Font());
-    c.Brush()->SetStyle(vcl::TBrushStyle::bsClear);
-    {
+    if (withText) {
+        c.SetFont(Font());
+        c.Brush()->SetStyle(vcl::TBrushStyle::bsClear);
         TRect t = d;
         ColorUtils::DrawTextInRect(c, std::to_string(FRange.Position()), t, centred);
+        c.Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
     }
-    c.Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
     DrawFrame3D(c, d, false, false);
 
     // Spin buttons.
@@ -901,6 +1017,65 @@ void TSliderEdit::Paint() {
         }
         c.Pen()->SetWidth(1);
     }
+}
+
+std::vector<long long> TSliderEdit::staticKey() const {
+    const TRect rects[] = {ClientRect(), DisplayRect(), SpinRect(), ZeroRect(), CloseRect(), RulerRect()};
+    std::vector<long long> k;
+    k.reserve(64);
+    for (const TRect& r : rects) k.insert(k.end(), {r.Left, r.Top, r.Right, r.Bottom});
+    for (TColor col : {FColors->Background(), FColors->NumBackground(), FColors->Ruler(), FColors->TickMarks(),
+                       vcl::clBtnFace, vcl::clBtnHighlight, vcl::clBtnShadow, vcl::clWindowFrame, vcl::clBtnText,
+                       vcl::clRed, vcl::clBlack})
+        k.push_back(static_cast<long long>(gfx::ToPixel(col)));
+    k.insert(k.end(), {static_cast<long long>(FBevelStyle), FBevelWidth, static_cast<long long>(FPressed),
+                       FValueEdit != nullptr, FSliderWidth, static_cast<long long>(FRulerDirection),
+                       static_cast<long long>(FTickStyle), FRange.Min(), FRange.Max(),
+                       FRange.Min() != 0 && FRange.Max() != 0 ? ValueToPixel(0) : 0,
+                       Font()->Height(), static_cast<long long>(Font()->Pitch()),
+                       static_cast<long long>(styleBits(Font()->Style()))});
+    for (char ch : Font()->Name()) k.push_back(ch);
+    return k;
+}
+
+void TSliderEdit::Paint() {
+    const int W = ClientWidth(), H = ClientHeight();
+    if (W <= 0 || H <= 0) return;
+    // The control's backing image is the off-screen picture, shown in one step.
+    TCanvas& c = *Canvas();
+    const bool vertical = FRulerDirection == TRulerDirection::rdVertical;
+    const unsigned centred = vcl::DT_SINGLELINE | vcl::DT_CENTER | vcl::DT_VCENTER;
+    const TRect d = DisplayRect();
+    gfx::Image* img = c.Target();
+    // The value text goes last over the unchanging picture only when nothing else
+    // is drawn over the display.
+    auto meets = [&](const TRect& o) {
+        return o.Left < d.Right && d.Left < o.Right && o.Top < d.Bottom && d.Top < o.Bottom;
+    };
+    const bool separate = img && img->Width() == W && img->Height() == H && !meets(SpinRect()) &&
+                          !meets(ZeroRect()) && (!FValueEdit || !meets(CloseRect())) && !meets(RulerRect());
+    if (!separate) {
+        paintStatic(c, true);
+    } else {
+        std::vector<long long> key = staticKey();
+        const size_t n = static_cast<size_t>(W) * static_cast<size_t>(H);
+        if (key != FStaticKey || FStaticLayer.size() != n) {
+            paintStatic(c, false);
+            FStaticLayer.assign(img->Bits(), img->Bits() + n);
+            FStaticKey = std::move(key);
+        } else {
+            std::copy(FStaticLayer.begin(), FStaticLayer.end(), img->Bits());
+        }
+        c.SetFont(Font());
+        c.Brush()->SetStyle(vcl::TBrushStyle::bsClear);
+        drawTextCached(c, std::to_string(FRange.Position()), d, centred);
+        c.Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
+        DrawFrame3D(c, d, false, false);
+    }
+    c.Pen()->SetWidth(1);
+    c.Pen()->SetStyle(vcl::TPenStyle::psSolid);
+    c.Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
+    const TRect rr = RulerRect();
 
     // Focus rectangle.
     if (FFocusRect && FFocused && !FDragging) {

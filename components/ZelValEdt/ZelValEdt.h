@@ -262,6 +262,13 @@ protected:
 private:
     void dragTo(int x, int y);
     void askHide();
+    // The picture without the value text, focus rectangle and knob depends only on
+    // size, layout, colours, range and pressed part: it is drawn once per such state
+    // and copied on every repaint (a drag step only redraws text and knob).
+    std::vector<long long> staticKey() const;
+    void paintStatic(vcl::TCanvas& c, bool withText);
+    std::vector<long long> FStaticKey;
+    std::vector<uint32_t> FStaticLayer;
     std::unique_ptr<TColors> FColors;
     TPanelBevel FBevelStyle = TPanelBevel::bvRaised;
     int FBevelWidth = 1;

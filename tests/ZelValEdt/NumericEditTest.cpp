@@ -259,3 +259,27 @@ TEST_F(NumericEditTest, FocusHighlightsTheEditCell) {
 }
 
 }  // namespace
+
+TEST(NumericEditRepaint, DigitsFollowFontChangesBetweenRepaints) {
+    vcl::TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    form.Show();
+    auto* ne = new TNumericEdit(&form);
+    ne->SetParent(&form);
+    ne->SetAutoSize(false);  // the cells keep their size when the font changes
+    ne->SetBounds(10, 10, 60, 41);
+    ne->SetDecSeparatorPos(1);
+    ne->SetValue(12.5L);
+    const int boldInk = ui::CountPixels(ui::RenderControl(*ne), vcl::clLime);
+    ASSERT_GT(boldInk, 0);
+    // The same text in another colour: the same ink, none left in the old colour.
+    ne->Font()->SetColor(vcl::clRed);
+    gfx::Image img = ui::RenderControl(*ne);
+    EXPECT_EQ(ui::CountPixels(img, vcl::clLime), 0);
+    EXPECT_EQ(ui::CountPixels(img, vcl::clRed), boldInk);
+    // Without bold the strokes are thinner.
+    ne->Font()->SetStyle({});
+    img = ui::RenderControl(*ne);
+    EXPECT_GT(ui::CountPixels(img, vcl::clRed), 0);
+    EXPECT_LT(ui::CountPixels(img, vcl::clRed), boldInk);
+}

@@ -215,3 +215,20 @@ TEST_F(SliderEditTest, WheelStepsSmallAndLargeWithShift) {
 }
 
 }  // namespace
+
+TEST_F(SliderEditTest, RepaintFollowsColourChanges) {
+    s->SetTickStyle(TTickStyle::tsMinMax);
+    s->SetValue(127);  // the knob at the top, clear of the lower end tick
+    // The lower end tick at g1 = 116, x 7..14 left of the centre line; the row
+    // y 17 between display (3, 3, 33, 17) and spin buttons is background.
+    const rtl::TRect tick = rtl::Rect(8, 115, 13, 118);
+    gfx::Image img = ui::RenderControl(*s);
+    EXPECT_GT(ui::CountIn(img, tick, vcl::ColorToRGB(vcl::clBtnText)), 0);
+    EXPECT_EQ(img.Pixel(10, 17), gfx::ToPixel(vcl::clBtnFace));
+    s->Colors()->SetTickMarks(vcl::clRed);
+    s->Colors()->SetBackground(vcl::clYellow);
+    img = ui::RenderControl(*s);
+    EXPECT_EQ(ui::CountIn(img, tick, vcl::ColorToRGB(vcl::clBtnText)), 0);
+    EXPECT_GT(ui::CountIn(img, tick, vcl::clRed), 0);
+    EXPECT_EQ(img.Pixel(10, 17), gfx::ToPixel(vcl::clYellow));
+}
