@@ -80,8 +80,8 @@ TEST_F(CaptionWidth, TheWidenedControlsAreTheLeastThatShowTheirText) {
         SCOPED_TRACE(control->Name());
         EXPECT_EQ(control->Width(), width);
         control->SetWidth(width - 1);
-        if (auto* cb = dynamic_cast<vcl::TCheckBox*>(control)) EXPECT_EQ(CheckBoxOverflow(*cb), 1);
-        if (auto* co = dynamic_cast<vcl::TComboBox*>(control)) EXPECT_EQ(WidestEntryOverflow(*co), 1);
+        if (auto* cb = dynamic_cast<vcl::TCheckBox*>(control)) { EXPECT_EQ(CheckBoxOverflow(*cb), 1); }
+        if (auto* co = dynamic_cast<vcl::TComboBox*>(control)) { EXPECT_EQ(WidestEntryOverflow(*co), 1); }
         control->SetWidth(width);
     }
 }
