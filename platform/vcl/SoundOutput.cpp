@@ -130,7 +130,7 @@ private:
             subsystem_ = false;
             return false;
         }
-        spec_ = have;
+        format_ = have;
         const char* d = SDL_GetCurrentAudioDriver();
         driver_ = d ? d : "";
         return true;
@@ -166,21 +166,21 @@ private:
         const std::uintmax_t size = std::filesystem::file_size(path, ec);
         if (ec || size == 0 || size > kMaxWaveFileSize) return false;
 
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec fileFormat{};
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (!SDL_LoadWAV(fileName.c_str(), &spec, &buf, &len)) return false;
+        if (!SDL_LoadWAV(fileName.c_str(), &fileFormat, &buf, &len)) return false;
         struct Freer {
             Uint8* p;
             ~Freer() { SDL_FreeWAV(p); }
         } freer{buf};
-        if (spec.channels == 0 || spec.freq <= 0 || len == 0) return false;
+        if (fileFormat.channels == 0 || fileFormat.freq <= 0 || len == 0) return false;
 
         SDL_AudioCVT cvt;
-        const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, spec_.format,
-                                            spec_.channels, spec_.freq);
+        const int built = SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, format_.format,
+                                            format_.channels, format_.freq);
         if (built < 0) return false;
-        const std::size_t frame = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+        const std::size_t frame = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(fileFormat.format) / 8) * fileFormat.channels;
         std::size_t n = len - len % frame;
         if (n == 0) return false;
         if (built == 0) {
@@ -201,19 +201,19 @@ private:
 
     // The built-in tone in the device format: 150 ms of 880 Hz, fading out.
     std::vector<Uint8> tone() const {
-        const int frames = spec_.freq * 15 / 100;
+        const int frames = format_.freq * 15 / 100;
         std::vector<float> mono(static_cast<std::size_t>(frames));
         for (int i = 0; i < frames; ++i) {
-            const double t = static_cast<double>(i) / spec_.freq;
+            const double t = static_cast<double>(i) / format_.freq;
             const double fade = 1.0 - static_cast<double>(i) / frames;
             mono[static_cast<std::size_t>(i)] = static_cast<float>(0.25 * fade * std::sin(2 * M_PI * 880.0 * t));
         }
-        std::vector<float> interleaved(mono.size() * spec_.channels);
+        std::vector<float> interleaved(mono.size() * format_.channels);
         for (std::size_t i = 0; i < mono.size(); ++i)
-            for (int c = 0; c < spec_.channels; ++c) interleaved[i * spec_.channels + c] = mono[i];
+            for (int c = 0; c < format_.channels; ++c) interleaved[i * format_.channels + c] = mono[i];
         SDL_AudioCVT cvt;
-        const int built = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, spec_.channels, spec_.freq, spec_.format,
-                                            spec_.channels, spec_.freq);
+        const int built = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, format_.channels, format_.freq, format_.format,
+                                            format_.channels, format_.freq);
         const std::size_t bytes = interleaved.size() * sizeof(float);
         std::vector<Uint8> out(bytes * static_cast<std::size_t>(built > 0 ? std::max(1, cvt.len_mult) : 1));
         std::memcpy(out.data(), interleaved.data(), bytes);
@@ -259,8 +259,8 @@ private:
     // or its length plus one second has passed.
     void waitDrained(std::uint64_t generation) {
         std::unique_lock<std::mutex> l(mutex_);
-        const std::size_t frame = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(spec_.format) / 8) * spec_.channels;
-        const double seconds = static_cast<double>(buffer_.size()) / static_cast<double>(frame * spec_.freq);
+        const std::size_t frame = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format_.format) / 8) * format_.channels;
+        const double seconds = static_cast<double>(buffer_.size()) / static_cast<double>(frame * format_.freq);
         const auto deadline = std::chrono::steady_clock::now() +
                               std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0) + 1000);
         done_.wait_until(l, deadline, [&] { return generation_ != generation || !active_; });
@@ -304,7 +304,7 @@ private:
                     }
                 }
             }
-            if (done < len) std::memset(stream + done, spec_.silence, len - done);
+            if (done < len) std::memset(stream + done, format_.silence, len - done);
         }
         if (finished) done_.notify_all();
     }
@@ -312,7 +312,7 @@ private:
     std::mutex openMutex_;  // open, close, and one play request at a time
     SDL_AudioDeviceID device_ = 0;
     bool subsystem_ = false;
-    SDL_AudioSpec spec_{};
+    SDL_AudioSpec format_{};
     std::string driver_;
     struct Cached {
         bool valid = false;
