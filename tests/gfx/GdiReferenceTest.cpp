@@ -223,8 +223,8 @@ const char* OpenClassOf(const Case& c) {
 // Identical cases reached so far in the open classes; raise them as the work
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
-    {"ellipse outline", 741},
-    {"elliptic clip", 248},
+    {"ellipse outline", 871},
+    {"elliptic clip", 251},
     {"slanted wide pen", 75},
 };
 
