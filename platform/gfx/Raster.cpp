@@ -779,6 +779,39 @@ void DrawShape(Image& img, const Clip& clip, const ShapeDef& def, const TRect& r
     const bool useBrush = brush.visible && !(ellipse && thin);
     const bool twice = ellipse && !copy;
     const int64_t middle = box.H() % 2 ? box.t + box.H() / 2 : box.t - 1;
+    if (copy && !clip.hasEllipse) {
+        // Copy mode: outline and inside are disjoint, so each row is written
+        // straight into the image, the inside found once for brush and ring.
+        const Window& win = w.Win();
+        auto put = [&](uint32_t* row, int64_t x0, int64_t x1, uint32_t px) {
+            x0 = std::max(x0, win.x0);
+            x1 = std::min(x1, win.x1);
+            if (x0 <= x1) FillPixels(row + x0, x1 - x0 + 1, px);
+        };
+        for (int64_t y = s.y0; y <= s.y1; ++y) {
+            uint32_t* row = img.Row(static_cast<int>(y));
+            int64_t il = 1, ir = 0;
+            if (!s.penRing) {
+                if (useBrush && s.innerRows.Get(y, il, ir)) put(row, il, ir, brush.px);
+                continue;
+            }
+            int64_t ol, orr;
+            if (!s.outer.Get(y, ol, orr)) {
+                if (useBrush && InsideRow(s.inner(), y, il, ir)) put(row, il, ir, brush.px);
+                continue;
+            }
+            const bool inside = InsideRow(s.inner(), y, il, ir);
+            if (!inside || il > orr || ir < ol) {
+                put(row, ol, orr, pen.px);
+                if (inside && useBrush) put(row, il, ir, brush.px);
+                continue;
+            }
+            if (il > ol) put(row, ol, il - 1, pen.px);
+            if (useBrush) put(row, il, ir, brush.px);
+            if (ir < orr) put(row, ir + 1, orr, pen.px);
+        }
+        return;
+    }
     for (int64_t y = s.y0; y <= s.y1; ++y) {
         int64_t l, r;
         if (useBrush) {
@@ -886,34 +919,37 @@ bool OnOutline(const EllipseShape& ell, int64_t x, int64_t y) {
     return !ell.Row(y - 1, ul, ur) || x < ul || x > ur || !ell.Row(y + 1, dl, dr) || x < dl || x > dr;
 }
 
-double CcwAngle(Vec from, Vec to) {  // 0 .. 2 pi
-    double a = std::atan2(static_cast<double>(to.y), static_cast<double>(to.x)) -
-               std::atan2(static_cast<double>(from.y), static_cast<double>(from.x));
-    constexpr double kTurn = 6.283185307179586;
-    while (a < 0) a += kTurn;
-    while (a >= kTurn) a -= kTurn;
-    return a;
+// A number that grows with the counter-clockwise angle from `from` to `to`
+// (0 up to 4, one per quarter turn), without trigonometry.
+double CcwOrder(Vec from, Vec to) {
+    const double x = static_cast<double>(Dot(from, to)), y = static_cast<double>(Cross(from, to));
+    const double s = std::fabs(x) + std::fabs(y);
+    if (s == 0) return 0;
+    const double t = y / s;  // -1 .. 1
+    if (y >= 0) return x >= 0 ? t : 2 - t;
+    return x < 0 ? 2 - t : 4 + t;
 }
 
-// The ends of an arc as drawn: of the outline pixels near where the radial
+// The ends of an arc as drawn: of the outline pixels next to where the radial
 // meets the ellipse, the first inside the sweep (start) or the last (end).
 TPoint ArcEnd(const Box& bx, const EllipseShape& ell, const Sweep& sweep, TPoint p, bool start) {
     const TPoint near = RadialEnd(bx, sweep, p);
     if (sweep.full) return near;
     const Vec radial = start ? sweep.a : sweep.b;
     TPoint best = near;
-    double bestAngle = 10;
-    for (int64_t y = int64_t{near.Y} - 3; y <= int64_t{near.Y} + 3; ++y)
-        for (int64_t x = int64_t{near.X} - 3; x <= int64_t{near.X} + 3; ++x) {
-            if (!OnOutline(ell, x, y)) continue;
-            const Vec v = PixelVec(bx, x, y);
-            if (!sweep.Contains(v)) continue;
-            const double a = start ? CcwAngle(radial, v) : CcwAngle(v, radial);
-            if (a < bestAngle) {
-                bestAngle = a;
-                best = TPoint{static_cast<int>(x), static_cast<int>(y)};
+    double bestOrder = 5;
+    for (int64_t reach = 1; reach <= 2 && bestOrder > 4; ++reach)
+        for (int64_t y = int64_t{near.Y} - reach; y <= int64_t{near.Y} + reach; ++y)
+            for (int64_t x = int64_t{near.X} - reach; x <= int64_t{near.X} + reach; ++x) {
+                if (!OnOutline(ell, x, y)) continue;
+                const Vec v = PixelVec(bx, x, y);
+                if (!sweep.Contains(v)) continue;
+                const double o = start ? CcwOrder(radial, v) : CcwOrder(v, radial);
+                if (o < bestOrder) {
+                    bestOrder = o;
+                    best = TPoint{static_cast<int>(x), static_cast<int>(y)};
+                }
             }
-        }
     return best;
 }
 
