@@ -777,8 +777,10 @@ void DrawShape(Image& img, const Clip& clip, const ShapeDef& def, const TRect& r
         def.kind == ShapeKind::RoundRect && std::min(def.ew, box.W()) > 2 && std::min(def.eh, box.H()) > 2;
     const bool brushUnder = thinPen && (def.kind == ShapeKind::Ellipse || roundCorners) && !thin && !copy;
     const bool useBrush = brush.visible && !(ellipse && thin);
-    const bool twice = ellipse && !copy;
-    const int64_t middle = box.H() % 2 ? box.t + box.H() / 2 : box.t - 1;
+    // A round rectangle one pixel wide or high is a path there and back too.
+    const bool thinRound = def.kind == ShapeKind::RoundRect && thinPen && (box.W() == 1 || box.H() == 1);
+    const bool twice = (ellipse || thinRound) && !copy;
+    const int64_t middle = ellipse && box.H() % 2 ? box.t + box.H() / 2 : box.H() == 1 ? box.t : box.t - 1;
     if (copy && !clip.hasEllipse) {
         // Copy mode: outline and inside are disjoint, so each row is written
         // straight into the image, the inside found once for brush and ring.
