@@ -172,7 +172,8 @@ void Rectangle(Image& img, const Clip& clip, const TRect& r, const PenSpec& pen,
 void RoundRect(Image& img, const Clip& clip, const TRect& r, int ew, int eh, const PenSpec& pen, const BrushSpec& brush);
 void Ellipse(Image& img, const Clip& clip, const TRect& r, const PenSpec& pen, const BrushSpec& brush);
 // Counter-clockwise from the radial through p3 to the radial through p4, on the
-// ellipse outline's pixels. Equal radials give the whole ellipse.
+// ellipse outline's pixels, the last one left out. Equal radials give the whole
+// ellipse.
 void Arc(Image& img, const Clip& clip, const TRect& r, TPoint p3, TPoint p4, const PenSpec& pen);
 void Pie(Image& img, const Clip& clip, const TRect& r, TPoint p3, TPoint p4, const PenSpec& pen, const BrushSpec& brush);
 void Chord(Image& img, const Clip& clip, const TRect& r, TPoint p3, TPoint p4, const PenSpec& pen, const BrushSpec& brush);
