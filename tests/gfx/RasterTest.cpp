@@ -348,6 +348,22 @@ TEST(RasterEllipse, SevenBySevenCircle) {
                             }));
 }
 
+TEST(RasterEllipse, SevenByFive) {
+    // a = 6, b = 4: dx = -320, dy = 144, err = -176; row 2 at x = 0.
+    // e = -352 <= 144: row 1 (x = 0), dy = 432, err = 256. e = 512: x = 1 only.
+    // e = 128 <= 432: row 0, and e >= -192: x = 2 -> row 0 is x = 2..4.
+    // Pixels 1 and 5 of row 1 have row 0 outside above them.
+    Image img(7, 5);
+    Ellipse(img, Clip{}, Rect(0, 0, 7, 5), Pen(), Brush());
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                "..###..",
+                                "##ooo##",
+                                "#ooooo#",
+                                "##ooo##",
+                                "..###..",
+                            }));
+}
+
 TEST(RasterEllipse, TallThinBoxLosesItsEndRows) {
     // a = 2, b = 7: dx = -196, dy = 32, err = -160; row 3 (and 4) at x = 0.
     // e = -320 <= 32: row 2 (x = 0), dy = 64, err = -96.
