@@ -72,8 +72,9 @@
 //   fills l..r-2 x t..b-2 without a pen).
 // - The elliptic clip takes its region from the same shape.
 // - A pen of width w > 1 is centred on the box: the outline's outer edge is the
-//   box inflated by w / 2 on every side, w pixels thick. (The platform strokes
-//   the traced path with its round pen instead; the comparison test keeps these
+//   box inflated by w / 2 on every side, w pixels thick. (The platform's wide
+//   outline is not of this form: its outer edge is no traced ellipse and it is
+//   thicker on the left than on the right; the comparison test keeps these
 //   cases open.)
 // - Without a pen the brush of an ellipse or round rectangle covers its whole
 //   shape, except that an ellipse one or two pixels wide or high fills
