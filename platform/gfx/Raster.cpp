@@ -959,51 +959,6 @@ Sweep MakeSweep(const Box& bx, TPoint p3, TPoint p4) {
     return s;
 }
 
-// The pixel nearest to the point (px, py) (pixel-centre coordinates); of pixels
-// equally near, the first one inside the sweep wins, so that the ends of an arc
-// and the centre of a pie stay on the drawn side.
-TPoint NearestPixel(const Box& bx, const Sweep& sweep, double px, double py) {
-    const double fx = std::floor(px), fy = std::floor(py);
-    TPoint best{static_cast<int>(fx), static_cast<int>(fy)};
-    double bestDist = std::numeric_limits<double>::infinity();
-    bool bestIn = false;
-    for (int i = 0; i < 4; ++i) {
-        const double cx = fx + (i & 1), cy = fy + (i >> 1);
-        const double d = (cx - px) * (cx - px) + (cy - py) * (cy - py);
-        const TPoint c{static_cast<int>(cx), static_cast<int>(cy)};
-        const bool in = sweep.Contains(PixelVec(bx, c.X, c.Y));
-        if (d < bestDist - 1e-9 || (d < bestDist + 1e-9 && in && !bestIn)) {
-            best = c;
-            bestDist = std::min(d, bestDist);
-            bestIn = in;
-        }
-    }
-    return best;
-}
-
-// Where the radial through p meets the ellipse through the outline's pixel
-// centres (radii (W-1)/2 and (H-1)/2 about the box centre).
-TPoint RadialEnd(const Box& bx, const Sweep& sweep, TPoint p) {
-    const double cx = (bx.l + bx.r - 1) / 2.0, cy = (bx.t + bx.b - 1) / 2.0;
-    const double a = (bx.W() - 1) / 2.0, b = (bx.H() - 1) / 2.0;
-    double dx = ClampCoord(p.X) - (bx.l + bx.r) / 2.0, dy = ClampCoord(p.Y) - (bx.t + bx.b) / 2.0;
-    if (dx == 0 && dy == 0) dx = 1;
-    double s = 0;
-    if (a > 0 && b > 0) s = 1.0 / std::sqrt((dx * dx) / (a * a) + (dy * dy) / (b * b));
-    else if (a > 0 && dy == 0) s = a / std::fabs(dx);
-    else if (b > 0 && dx == 0) s = b / std::fabs(dy);
-    return NearestPixel(bx, sweep, cx + dx * s, cy + dy * s);
-}
-
-// True when (x, y) is one of the outline pixels of the ellipse shape.
-bool OnOutline(const EllipseShape& ell, int64_t x, int64_t y) {
-    int64_t l, r;
-    if (!ell.Row(y, l, r) || x < l || x > r) return false;
-    if (x == l || x == r) return true;
-    int64_t ul, ur, dl, dr;
-    return !ell.Row(y - 1, ul, ur) || x < ul || x > ur || !ell.Row(y + 1, dl, dr) || x < dl || x > dr;
-}
-
 // A number that grows with the counter-clockwise angle from `from` to `to`
 // (0 up to 4, one per quarter turn), without trigonometry.
 double CcwOrder(Vec from, Vec to) {
@@ -1015,32 +970,121 @@ double CcwOrder(Vec from, Vec to) {
     return x < 0 ? 2 - t : 4 + t;
 }
 
-// The ends of an arc as drawn: of the outline pixels next to where the radial
-// meets the ellipse, the first inside the sweep (start) or the last (end).
-TPoint ArcEnd(const Box& bx, const EllipseShape& ell, const Sweep& sweep, TPoint p, bool start) {
-    const TPoint near = RadialEnd(bx, sweep, p);
-    if (sweep.full) return near;
-    const Vec radial = start ? sweep.a : sweep.b;
-    TPoint best = near;
-    double bestOrder = 5;
-    for (int64_t reach = 1; reach <= 2 && bestOrder > 4; ++reach)
-        for (int64_t y = int64_t{near.Y} - reach; y <= int64_t{near.Y} + reach; ++y)
-            for (int64_t x = int64_t{near.X} - reach; x <= int64_t{near.X} + reach; ++x) {
-                if (!OnOutline(ell, x, y)) continue;
-                const Vec v = PixelVec(bx, x, y);
-                if (!sweep.Contains(v)) continue;
-                const double o = start ? CcwOrder(radial, v) : CcwOrder(v, radial);
-                if (o < bestOrder) {
-                    bestOrder = o;
-                    best = TPoint{static_cast<int>(x), static_cast<int>(y)};
-                }
+// Which outline pixels an arc covers. The radials run from the box's middle
+// pixel (l + W / 2, t + H / 2) through p3 and p4. Outline pixels are placed in
+// folded coordinates: columns right of the middle count from the middle
+// column, columns left of it from the column before it (l + (W - 1) / 2), and
+// rows likewise, so that in a box of even size the two middle pixels of a row
+// or column sit on the same axis. The arc starts at the first outline pixel
+// counter-clockwise from the radial through p3 and runs up to, leaving it out,
+// the last outline pixel before the radial through p4; an end before its start
+// runs the long way round (equal radials: all but the pixel before them).
+// A pixel on a radial lies after it in the upper half and on the left axis and
+// before it in the lower half; on the right axis the upper of two middle rows
+// lies after it and the lower before it, and the one middle row of a box an
+// odd number of pixels high lies after the start radial and before the end
+// radial. Pixels in the same folded place follow in their true order.
+class ArcRun {
+public:
+    ArcRun(const Box& bx, const EllipseShape& ell, TPoint p3, TPoint p4) : bx_(bx) {
+        cxl_ = bx.l + (bx.W() - 1) / 2;
+        cxr_ = bx.l + bx.W() / 2;
+        cyt_ = bx.t + (bx.H() - 1) / 2;
+        cyb_ = bx.t + bx.H() / 2;
+        d3_ = Radial(p3);
+        d4_ = Radial(p4);
+        // The end: the outline pixel furthest counter-clockwise from the end
+        // radial, of those equally far the latest in the arc's order.
+        bool any = false;
+        Key bestK4{}, bestOrd{};
+        ForOutline(ell, [&](int64_t x, int64_t y) {
+            const Key k4{Place(d4_, x, y, false), 0};
+            const Key ord = Order(x, y);
+            if (!any || Less(bestK4, k4) || (!Less(k4, bestK4) && Less(bestOrd, ord))) {
+                any = true;
+                bestK4 = k4;
+                bestOrd = ord;
+                end_ = TPoint{static_cast<int>(x), static_cast<int>(y)};
             }
-    return best;
-}
+            if (!haveStart_ || Less(ord, startOrd_)) {
+                haveStart_ = true;
+                startOrd_ = ord;
+                start_ = TPoint{static_cast<int>(x), static_cast<int>(y)};
+            }
+        });
+        endOrd_ = bestOrd;
+        empty_ = !any;
+    }
+    bool Covers(int64_t x, int64_t y) const {
+        const Vec v = Fold(x, y);
+        return !empty_ && (v.x != 0 || v.y != 0) && Less(Order(x, y), endOrd_);
+    }
+    // First pixel of the arc and the pixel after its last (left out).
+    TPoint Start() const { return start_; }
+    TPoint End() const { return end_; }
+    // Where a pie's radii meet: the box's middle pixel.
+    TPoint Centre() const { return TPoint{static_cast<int>(cxr_), static_cast<int>(cyb_)}; }
+    bool Empty() const { return empty_ || !Less(startOrd_, endOrd_); }
 
-TPoint CentrePixel(const Box& bx, const Sweep& sweep) {
-    return NearestPixel(bx, sweep, (bx.l + bx.r - 1) / 2.0, (bx.t + bx.b - 1) / 2.0);
-}
+    template <class F>
+    void ForOutline(const EllipseShape& ell, F f) const {
+        for (int64_t y = bx_.t; y < bx_.b; ++y) {
+            int64_t l, r;
+            if (!ell.Row(y, l, r)) continue;
+            int64_t ul, ur, dl, dr;
+            const bool up = ell.Row(y - 1, ul, ur), down = ell.Row(y + 1, dl, dr);
+            if (!up || !down) {
+                for (int64_t x = l; x <= r; ++x) f(x, y);
+                continue;
+            }
+            // Outline pixels of the row: those outside the row above or below.
+            const int64_t inL = std::max(ul, dl), inR = std::min(ur, dr);
+            if (inL > inR) {
+                for (int64_t x = l; x <= r; ++x) f(x, y);
+                continue;
+            }
+            for (int64_t x = l; x <= std::min(r, std::max(l, inL - 1)); ++x) f(x, y);
+            for (int64_t x = std::max(std::max(l, inL - 1) + 1, std::min(r, inR + 1)); x <= r; ++x) f(x, y);
+        }
+    }
+
+private:
+    struct Key {
+        double k = 0, e = 0;
+    };
+    static bool Less(const Key& a, const Key& b) { return a.k < b.k || (a.k == b.k && a.e < b.e); }
+
+    Vec Radial(TPoint p) const {
+        Vec v{ClampCoord(p.X) - cxr_, -(ClampCoord(p.Y) - cyb_)};
+        if (v.x == 0 && v.y == 0) v = Vec{1, 0};
+        return v;
+    }
+    Vec Fold(int64_t x, int64_t y) const {
+        return Vec{x >= cxr_ ? x - cxr_ : x - cxl_, -(y >= cyb_ ? y - cyb_ : y - cyt_)};
+    }
+    // Counter-clockwise place of pixel (x, y) from radial d, 0 up to 4; a pixel
+    // on the radial is 0 (after it) or 4 (before it).
+    double Place(Vec d, int64_t x, int64_t y, bool start) const {
+        const Vec v = Fold(x, y);
+        if (Cross(d, v) == 0 && Dot(d, v) > 0) {
+            bool after;
+            if (v.y != 0) after = v.y > 0;
+            else if (v.x < 0) after = true;
+            else if (bx_.H() % 2 == 0) after = y < cyb_;
+            else after = start;
+            return after ? 0 : 4;
+        }
+        return CcwOrder(d, v);
+    }
+    Key Order(int64_t x, int64_t y) const { return Key{Place(d3_, x, y, true), CcwOrder(d3_, PixelVec(bx_, x, y))}; }
+
+    Box bx_;
+    int64_t cxl_ = 0, cxr_ = 0, cyt_ = 0, cyb_ = 0;
+    Vec d3_, d4_;
+    TPoint start_{}, end_{};
+    Key startOrd_{}, endOrd_{};
+    bool haveStart_ = false, empty_ = true;
+};
 
 enum class ArcKind { Arc, Pie, Chord };
 
@@ -1054,7 +1098,8 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
     if (!pen.visible && !useBrush) return;
     const Sweep sweep = MakeSweep(box, p3, p4);
     const EllipseShape ell(box);
-    const TPoint s = ArcEnd(box, ell, sweep, p3, true), e = ArcEnd(box, ell, sweep, p4, false);
+    const ArcRun run(box, ell, p3, p4);
+    const TPoint s = run.Start(), e = run.End();
     const Vec sv = PixelVec(box, s.X, s.Y), ev = PixelVec(box, e.X, e.Y);
     ShapeDef def{ShapeKind::Ellipse, 0, 0};
     ShapeRaster sr = MakeShapeRaster(def, box, pen, w.Win(), true);
@@ -1066,15 +1111,18 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
             Vec d{sv.x - ev.x, sv.y - ev.y}, q{v.x - ev.x, v.y - ev.y};
             return Cross(d, q) >= 0;
         }
-        return sweep.Contains(v);
+        // A pie's brush: the pixels inside that lie in the arc's sweep as the
+        // arc's own pixels are found, from the middle pixel.
+        return sweep.full || run.Covers(x, y);
     };
+    const bool thinPen = sr.penRing && PenWidth(pen) == 1;
     for (int64_t y = sr.y0; y <= sr.y1; ++y) {
         int64_t l, r;
         if (useBrush && BrushRow(sr, y, l, r)) {
             for (int64_t x = std::max(l, w.Win().x0); x <= std::min(r, w.Win().x1); ++x)
                 if (inRegion(x, y)) w.Dot(x, y, brush.px, pen.mode);
         }
-        if (sr.penRing) {
+        if (sr.penRing && !thinPen) {
             int64_t p[4];
             int n = sr.RingPieces(y, p);
             for (int i = 0; i < n; ++i)
@@ -1083,9 +1131,16 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
                         w.Dot(x, y, pen.px, pen.mode);
         }
     }
+    if (thinPen) {
+        const Window& win = w.Win();
+        run.ForOutline(ell, [&](int64_t x, int64_t y) {
+            if (x < win.x0 || x > win.x1 || y < win.y0 || y > win.y1) return;
+            if (run.Covers(x, y)) w.Dot(x, y, pen.px, pen.mode);
+        });
+    }
     if (!pen.visible || sweep.full) return;
     if (kind == ArcKind::Pie) {
-        const TPoint c = CentrePixel(box, sweep);
+        const TPoint c = run.Centre();
         LineOn(w, e.X, e.Y, c.X, c.Y, pen);
         LineOn(w, c.X, c.Y, s.X, s.Y, pen);
     } else if (kind == ArcKind::Chord) {

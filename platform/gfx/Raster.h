@@ -80,13 +80,27 @@
 //   shape, except that an ellipse one or two pixels wide or high fills
 //   l..r-2 x t..b-2 like a rectangle without a pen (nothing for one pixel);
 //   the brush of a pie or chord covers the shape of l..r-2 x t..b-2.
-// - Arc pixels are the outline pixels whose centres lie in the counter-clockwise
-//   sweep (as seen on screen) from the radial through p3 to the radial through
-//   p4, both radials included, except the last of them, which (like a line's end
-//   point) is left out. The radial lines of a pie and the chord of a chord run
-//   between the first and last of those pixels (and the centre). The platform
-//   picks the ends by a rule of its own that differs from this one by a pixel in
-//   about a third of the cases; those cases stay open in the comparison test.
+// - Arcs, pies and chords take their radials from the box's middle pixel
+//   (l + W / 2, t + H / 2) through p3 and p4 (p3 or p4 on it: straight right).
+//   Outline pixels are placed in folded coordinates: columns from l + W / 2 on
+//   count from that column, columns before it from l + (W - 1) / 2, rows
+//   likewise, so that in a box of even size both middle pixels of a row or
+//   column lie on the same axis. The arc starts at the first outline pixel
+//   counter-clockwise (as seen on screen) from the start radial and runs to the
+//   last outline pixel before the end radial, which (like a line's end point)
+//   is left out; an end that comes before the start runs the long way round,
+//   and equal radials give the whole outline but the pixel before them. A pixel
+//   on a radial lies after it in the upper half and on the left axis and before
+//   it in the lower half; on the right axis the upper of two middle rows lies
+//   after it and the lower before it, and the one middle row of a box an odd
+//   number of pixels high after the start radial and before the end radial.
+//   Pixels in the same folded place follow in their true order. A pie's radii
+//   run from the left-out end to the middle pixel and on to the start, a chord
+//   from the left-out end to the start, by the line rule; a pie's brush covers
+//   the pixels inside whose folded places lie in the sweep. Matched with the
+//   platform for one-pixel pens on boxes three or more pixels across; thin
+//   boxes, wide pens, the brushes and the non-copy modes of these three still
+//   differ in places and stay open in the comparison test.
 // - Where the traced shape leaves end rows of its box empty, the reference
 //   drawing fills stray spans there (outside the shape, some as wide as the
 //   image): a fault of the reference, not followed here.

@@ -228,8 +228,8 @@ const char* ExceptionOf(const Case& c) {
 // ellipses). They are kept to the figures reached so far, so that none gets
 // worse.
 const char* OpenClassOf(const Case& c) {
-    if (c.kind == "ellipse" || c.kind == "roundrect" || c.kind == "arc" || c.kind == "pie" || c.kind == "chord")
-        return "ellipse outline";
+    if (c.kind == "ellipse" || c.kind == "roundrect") return "ellipse outline";
+    if (c.kind == "arc" || c.kind == "pie" || c.kind == "chord") return "arc, pie and chord";
     if (c.clipKind == 1) return "elliptic clip";
     return nullptr;
 }
@@ -237,7 +237,8 @@ const char* OpenClassOf(const Case& c) {
 // Identical cases reached so far in the open classes; raise them as the work
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
-    {"ellipse outline", 868},
+    {"ellipse outline", 446},
+    {"arc, pie and chord", 537},
     {"elliptic clip", 256},
 };
 

@@ -540,8 +540,11 @@ TEST(RasterEllipse, PtInEllipseMatchesTheFilledPixels) {
 //   #......#   (rows 2..5)
 //   .#....#.
 //   ..####..
-// The centre (4, 4) lies between pixels, so no outline pixel sits on a radial
-// through it along an axis.
+// Radials start at the middle pixel (4, 4). Folded, columns 4..7 count 0..3
+// from column 4 and columns 0..3 count -3..0 from column 3 (rows likewise), so
+// (3, 0) and (4, 0) both sit at (0, 3) straight up, and (7, 3) and (7, 4) both
+// at (3, 0) straight right, the upper one after a radial along that axis and
+// the lower one before it.
 
 namespace {
 const Pixels kOutline8 = {{2, 0}, {3, 0}, {4, 0}, {5, 0}, {1, 1}, {6, 1}, {0, 2}, {7, 2}, {0, 3}, {7, 3},
@@ -550,50 +553,53 @@ const Pixels kOutline8 = {{2, 0}, {3, 0}, {4, 0}, {5, 0}, {1, 1}, {6, 1}, {0, 2}
 
 TEST(RasterArc, CounterClockwiseFromRightToTopIsTheTopRightQuarter) {
     Image img(8, 8);
-    // The quarter's outline pixels are (7, 3), (7, 2), (6, 1), (5, 0) and
-    // (4, 0) (centre at 81.9 degrees); the last one, like a line's end point,
-    // is left out.
+    // Radial (4, 0): the arc starts at (7, 3) and goes up to (5, 0) at (1, 3),
+    // the last pixel before the radial (0, 4) straight up; that one, like a
+    // line's end point, is left out.
     Arc(img, Clip{}, Rect(0, 0, 8, 8), Point(8, 4), Point(4, 0), Pen());
-    const Pixels quarter = {{5, 0}, {6, 1}, {7, 2}, {7, 3}};
+    const Pixels quarter = {{6, 1}, {7, 2}, {7, 3}};
     EXPECT_EQ(Touched(img), quarter);
 
-    // The other way round gives the remaining three quarters, from (3, 0) to
-    // (7, 4) (351.9 degrees), which is left out in turn.
+    // The other way round: from (3, 0) and (4, 0), which lie on the radial in
+    // the upper half and so after it, round to (7, 4), the last pixel before
+    // the radial straight right, which is left out.
     Image rest(8, 8);
     Arc(rest, Clip{}, Rect(0, 0, 8, 8), Point(4, 0), Point(8, 4), Pen());
     Pixels expected;
     for (auto p : kOutline8)
-        if (!quarter.count(p) && p != std::pair{4, 0} && p != std::pair{7, 4}) expected.insert(p);
+        if (!quarter.count(p) && p != std::pair{5, 0} && p != std::pair{7, 4}) expected.insert(p);
     EXPECT_EQ(Touched(rest), expected);
 }
 
 TEST(RasterArc, LowerRightHalfFromLowerLeftToUpperRight) {
-    // Radials towards (0, 8) and (8, 0): the half at or below the diagonal
-    // x + y = 7 through the pixel centres, from (1, 6) on the start radial up to
-    // (6, 1) on the end radial, which is left out.
+    // Radials (-4, -4) and (4, 4): the lower right half, from (2, 7) at (-1, -3)
+    // up to (7, 2) at (3, 1), the last pixel before the end radial, left out;
+    // (1, 6) at (-2, -2) lies on the start radial in the lower half, so before it.
     Image img(8, 8);
     Arc(img, Clip{}, Rect(0, 0, 8, 8), Point(0, 8), Point(8, 0), Pen());
-    EXPECT_EQ(Touched(img), (Pixels{{7, 2}, {7, 3}, {7, 4}, {7, 5}, {1, 6}, {6, 6}, {2, 7}, {3, 7}, {4, 7}, {5, 7}}));
+    EXPECT_EQ(Touched(img), (Pixels{{7, 3}, {7, 4}, {7, 5}, {6, 6}, {2, 7}, {3, 7}, {4, 7}, {5, 7}}));
 }
 
-TEST(RasterArc, EqualRadialsGiveTheWholeOutline) {
+TEST(RasterArc, EqualRadialsGiveTheOutlineButThePixelBeforeThem) {
     Image img(8, 8);
     Arc(img, Clip{}, Rect(0, 0, 8, 8), Point(8, 4), Point(12, 4), Pen());
-    EXPECT_EQ(Touched(img), kOutline8);
+    Pixels expected = kOutline8;
+    expected.erase({7, 4});
+    EXPECT_EQ(Touched(img), expected);
 }
 
-TEST(RasterArc, PieClosesTheQuarterThroughTheCentre) {
-    // Arc pixels (4,0) (5,0) (6,1) (7,2) (7,3); the ends of the radii are (7,3)
-    // and (4,0) and the centre pixel on the quarter's side is (4,3). Radii:
-    // (4,0)->(4,3) and (4,3)->(7,3). Inside pixels of the quarter get the brush.
+TEST(RasterArc, PieClosesTheQuarterThroughTheMiddlePixel) {
+    // Arc (6,1) (7,2) (7,3); the radii run from the left-out end (5, 0) to the
+    // middle pixel (4, 4) and on to the start (7, 3), by the line rule (each
+    // line's own end point left to the next). The brush fills what lies inside.
     Image img(8, 8);
     Pie(img, Clip{}, Rect(0, 0, 8, 8), Point(8, 4), Point(4, 0), Pen(), Brush());
     EXPECT_EQ(Picture(img), (std::vector<std::string>{
-                                "....##..",
-                                "....#o#.",
+                                ".....#..",
+                                ".....##.",
                                 "....#oo#",
-                                "....####",
-                                "........",
+                                "....#o##",
+                                "....##..",
                                 "........",
                                 "........",
                                 "........",
@@ -601,15 +607,17 @@ TEST(RasterArc, PieClosesTheQuarterThroughTheCentre) {
 }
 
 TEST(RasterArc, ChordOfTheTopHalf) {
-    // From 0° to 180°: arc over the top half, chord from (0,3) back to (7,3);
-    // the brush fills the inside above the chord.
+    // From straight right to straight left: the arc runs from (7, 3) over the
+    // top to (0, 2), the last pixel before the end radial ((0, 3) lies on it on
+    // the left axis, so after it); the chord joins (0, 2) to (7, 3), its half
+    // step at x = 3.5 rounded to the right. The brush fills above the chord.
     Image img(8, 8);
     Chord(img, Clip{}, Rect(0, 0, 8, 8), Point(8, 4), Point(0, 4), Pen(), Brush());
     EXPECT_EQ(Picture(img), (std::vector<std::string>{
                                 "..####..",
                                 ".#oooo#.",
-                                "#oooooo#",
-                                "########",
+                                "####ooo#",
+                                "....####",
                                 "........",
                                 "........",
                                 "........",
