@@ -144,6 +144,9 @@ bool EllipseRow(const Box& bx, int64_t y, int64_t& xl, int64_t& xr) {
 // larger ones, far outside anything shown, take the pixels whose centres lie
 // inside the inscribed ellipse (EllipseRow) instead.
 constexpr int64_t kTraceLimit = int64_t{1} << 20;
+// Wide pens stroke the traced path of boxes up to this size (a path of about
+// 2(W + H) pixels); larger ones take the ring between two traced shapes.
+constexpr int64_t kPathLimit = int64_t{1} << 15;
 
 // Left offsets of the rows of the upper half of a traced W x H ellipse shape:
 // off[j] for rows j and H - 1 - j, -1 for an empty row.
@@ -172,6 +175,50 @@ void TraceEllipse(int64_t W, int64_t H, std::vector<int32_t>& off) {
         if (x > last - x || upper < 0) break;
         if (off[static_cast<std::size_t>(upper)] < 0) off[static_cast<std::size_t>(upper)] = static_cast<int32_t>(x);
     }
+}
+
+// The traced outline as a path for a wide pen: the walk's pixels quadrant by
+// quadrant, counter-clockwise on screen from the right end of the upper middle
+// row, back to where it started (pixels two quadrants share are passed once,
+// where they follow each other).
+template <typename T>
+std::vector<std::pair<int64_t, int64_t>> TracedPath(const Box& bx) {
+    const int64_t W = bx.W(), H = bx.H();
+    const T a = W - 1, b = H - 1, b1 = b & 1;
+    T dx = 4 * (1 - a) * b * b, dy = 4 * (b1 + 1) * a * a;
+    T err = dx + dy + b1 * a * a;
+    const T a8 = 8 * a * a, b8 = 8 * b * b;
+    int64_t x = 0, upper = static_cast<int64_t>((b + 1) / 2 - b1);
+    const int64_t last = W - 1, lower0 = static_cast<int64_t>((b + 1) / 2);
+    std::vector<std::pair<int64_t, int64_t>> q;  // (x, upper) in walk order
+    for (;;) {
+        q.emplace_back(x, upper);
+        const T e2 = 2 * err;
+        if (e2 <= dy) {
+            --upper;
+            dy += a8;
+            err += dy;
+        }
+        if (e2 >= dx) {
+            ++x;
+            dx += b8;
+            err += dx;
+        }
+        if (x > last - x) break;
+    }
+    // The lower row of a step is mirrored: lower = lower0 + (upper0 - upper).
+    const int64_t upper0 = q.front().second;
+    std::vector<std::pair<int64_t, int64_t>> path;
+    path.reserve(4 * q.size() + 1);
+    auto add = [&](int64_t px, int64_t py) {
+        if (path.empty() || path.back() != std::pair<int64_t, int64_t>{px, py}) path.emplace_back(px, py);
+    };
+    for (auto& [qx, qy] : q) add(bx.l + last - qx, bx.t + qy);
+    for (auto it = q.rbegin(); it != q.rend(); ++it) add(bx.l + it->first, bx.t + it->second);
+    for (auto& [qx, qy] : q) add(bx.l + qx, bx.t + lower0 + (upper0 - qy));
+    for (auto it = q.rbegin(); it != q.rend(); ++it) add(bx.l + last - it->first, bx.t + lower0 + (upper0 - it->second));
+    add(bx.l + last - q.front().first, bx.t + q.front().second);
+    return path;
 }
 
 // One ellipse shape's rows, traced once and then read row by row. The last
@@ -844,6 +891,20 @@ void DrawShape(Image& img, const Clip& clip, const ShapeDef& def, const TRect& r
     // A box of one pixel draws nothing with a one-pixel pen or none (a wider pen
     // still draws).
     if (box.W() == 1 && box.H() == 1 && (!pen.visible || PenWidth(pen) == 1)) return;
+    if (def.kind == ShapeKind::Ellipse && pen.visible && PenWidth(pen) > 1 && box.W() > 2 && box.H() > 2 &&
+        box.W() <= kPathLimit && box.H() <= kPathLimit) {
+        // A wide pen strokes the traced outline path (round tips on its pixels,
+        // bands between them) over the brush, which covers the shape.
+        if (brush.visible) {
+            const EllipseShape ell(box);
+            for (int64_t y = std::max(w.Win().y0, box.t); y <= std::min(w.Win().y1, box.b - 1); ++y) {
+                int64_t l, r;
+                if (ell.Row(y, l, r)) w.Span(y, l, r, brush.px, pen.mode);
+            }
+        }
+        Stroke(w, TracedPath<int64_t>(box), false, pen);
+        return;
+    }
     ShapeRaster s = MakeShapeRaster(def, box, pen, w.Win(), false);
     const bool thinPen = s.penRing && PenWidth(pen) == 1;
     // With a one-pixel pen the outline of an ellipse is a closed path through

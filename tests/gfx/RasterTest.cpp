@@ -494,23 +494,27 @@ TEST(RasterEllipse, BoxesOneOrTwoPixelsAcross) {
     }
 }
 
-TEST(RasterEllipse, WidePenCentredOnTheOutline) {
-    // Width 3 on box (2, 2, 7, 7): the outer edge is the 7x7 circle of box
-    // (1, 1, 8, 8); the inner shape is box (3, 3, 6, 6), all nine pixels (corners
-    // at X² + Y² = 8 <= 8.41), whose inside is its centre pixel alone.
+TEST(RasterEllipse, WidePenStrokesTheTracedPath) {
+    // Box (2, 2, 7, 7) is the 5 x 5 shape (rows 2 and 6: x = 3..5, rows 3..5:
+    // x = 2..6). Its walk gives the quadrant (0, 2), (0, 1), (1, 0), (2, 0), so
+    // the path runs counter-clockwise from (6, 4) through every outline pixel
+    // and back. A 3-px pen strokes that path as a polyline does; the brush
+    // covers the shape under it.
     Image img(9, 9);
     Ellipse(img, Clip{}, Rect(2, 2, 7, 7), Pen(3), Brush());
-    EXPECT_EQ(Picture(img), (std::vector<std::string>{
-                                ".........",
-                                "...###...",
-                                "..#####..",
-                                ".#######.",
-                                ".###o###.",
-                                ".#######.",
-                                "..#####..",
-                                "...###...",
-                                ".........",
-                            }));
+
+    Image expected(9, 9);
+    FillRect(expected, Clip{}, Rect(3, 2, 6, 3), kBrush);
+    FillRect(expected, Clip{}, Rect(2, 3, 7, 6), kBrush);
+    FillRect(expected, Clip{}, Rect(3, 6, 6, 7), kBrush);
+    Polyline(expected, Clip{}, {Point(6, 4), Point(6, 3), Point(5, 2), Point(4, 2), Point(3, 2), Point(2, 3),
+                                Point(2, 4), Point(2, 5), Point(3, 6), Point(4, 6), Point(5, 6), Point(6, 5),
+                                Point(6, 4)},
+             Pen(3));
+    EXPECT_EQ(Picture(img), Picture(expected));
+    // The round tips on the top row (3..5, 2) reach one row above the box.
+    EXPECT_EQ(Picture(img)[0], ".........");
+    EXPECT_EQ(Picture(img)[1].substr(3, 3), "###");
 }
 
 TEST(RasterEllipse, InvertedBoxIsNormalised) {
