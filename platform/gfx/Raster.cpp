@@ -901,7 +901,7 @@ void Image::Resize(int width, int height, uint32_t fill) {
     data_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill);
 }
 
-void Image::Fill(uint32_t px) { std::fill(data_.begin(), data_.end(), px); }
+void Image::Fill(uint32_t px) { FillPixels(data_.data(), static_cast<int64_t>(data_.size()), px); }
 
 bool Clip::Allows(int x, int y) const {
     if (hasRect && !PtInRect(rect, TPoint{x, y})) return false;

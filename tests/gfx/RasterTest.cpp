@@ -211,6 +211,20 @@ TEST(RasterRect, FillRectRunsOfEveryStartAndLength) {
             }
 }
 
+TEST(RasterRect, ImageFillCoversEveryPixel) {
+    for (auto [w, h] : {std::pair{1, 1}, {3, 1}, {4, 1}, {7, 1}, {9, 1}, {5, 3}, {67, 5}, {191, 114}}) {
+        Image img(w, h, kPen);
+        img.Fill(kBrush);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) wrong += img.Pixel(x, y) != kBrush;
+        EXPECT_EQ(wrong, 0) << w << "x" << h;
+    }
+    Image empty;
+    empty.Fill(kBrush);  // nothing to fill, nothing written
+    EXPECT_EQ(empty.Width(), 0);
+}
+
 TEST(RasterRect, FrameRectOnTheBorder) {
     Image img(6, 5);
     FrameRect(img, Clip{}, Rect(1, 1, 5, 4), kPen);
