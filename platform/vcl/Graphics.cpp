@@ -644,6 +644,14 @@ struct LineInk {
 // Scratch images larger than this (in pixels) are not made; Qt draws such lines.
 constexpr long long kMaxInkArea = 4LL << 20;
 
+// The first index from `from` on whose pixel is not blank (n when none).
+int skipBlank(const uint32_t* row, int from, int n) {
+    int i = from;
+    while (i + 4 <= n && (row[i] | row[i + 1] | row[i + 2] | row[i + 3]) == 0) i += 4;
+    while (i < n && row[i] == 0) ++i;
+    return i;
+}
+
 // Lets Qt draw the line once in black on a transparent scratch image and keeps the
 // runs of ink. The scratch reaches past the line's box by the overhang pad and past
 // the glyphs' own bounds; ink on its border means it was still too small, and it is
@@ -684,9 +692,11 @@ std::shared_ptr<const LineInk> makeInk(const QFont& font, const QFontMetrics& fm
         bool plain = true;
         ink->runs.clear();
         for (int sy = 0; sy < ih && plain; ++sy) {
-            const uint32_t* row = reinterpret_cast<const uint32_t*>(scratch.constScanLine(sy));
-            for (int sx = 0; sx < iw;) {
-                if (row[sx] == 0) { ++sx; continue; }
+            const uint32_t* const row = reinterpret_cast<const uint32_t*>(scratch.constScanLine(sy));
+            int sx = 0;
+            while (true) {
+                sx = skipBlank(row, sx, iw);
+                if (sx >= iw) break;
                 const int start = sx;
                 while (sx < iw && row[sx] == 0xFF000000u) ++sx;
                 if (sx == start) { plain = false; break; }  // a colour or a partly covered pixel
