@@ -29,6 +29,7 @@ const FontCase kFonts[] = {
     {"Times New Roman", -20, {TFontStyle::fsItalic}},
     {"Arial", -14, {TFontStyle::fsUnderline, TFontStyle::fsStrikeOut}},
     {"Courier New", 13, {}},
+    {"Times New Roman", -90, {TFontStyle::fsItalic}},  // past the size Qt keeps glyph images for
 };
 
 void applyFont(TFont* f, const FontCase& c) {
