@@ -943,6 +943,9 @@ private:
 void drawLaidLine(gfx::Image& img, const gfx::Clip& clip, const QFont& font, const QFontMetrics& fm, int x, int y,
                   LaidLine& line, int tab, uint32_t px, DirectPainter& direct) {
     if (line.piece.text.isEmpty() || img.Width() <= 0 || img.Height() <= 0) return;
+    // An empty or inverted window lets nothing through (Qt would take the rectangle
+    // with its corners swapped).
+    if (clip.hasRect && (clip.rect.Right <= clip.rect.Left || clip.rect.Bottom <= clip.rect.Top)) return;
     const int w = line.width;
     const int h = fm.height();
     const int pad = overhangPad(h);

@@ -146,6 +146,21 @@ TEST(TextInkTest, FirstAndRepeatedDrawingMatchQtInEveryFontPlaceAndClip) {
                 }
 }
 
+// A window that is empty or has its corners swapped lets nothing through, as for every
+// other drawing (not the rectangle between the swapped corners).
+TEST(TextInkTest, TextRectOutsideTheClipOrInvertedDrawsNothing) {
+    TBitmap bmp(kW, kH);
+    TCanvas& cv = *bmp.Canvas();
+    cv.Font()->SetColor(clBlack);
+    cv.Brush()->SetStyle(TBrushStyle::bsClear);
+    const std::string text = "WWWWWWWWWWWWWWWWWWWW";
+    cv.SetClipRect(rtl::Rect(0, 0, 40, kH));
+    cv.TextRect(rtl::Rect(60, 0, 100, kH), 0, 2, text);  // window 60..40
+    cv.ClearClip();
+    cv.TextRect(rtl::Rect(50, 0, 10, kH), 0, 2, text);  // corners swapped
+    EXPECT_EQ(compare(bmp.Image(), std::vector<bool>(kW * kH), gfx::Clip{}, clBlack), "");
+}
+
 TEST(TextInkTest, CacheStaysBoundedAndLongTextsAreNotKept) {
     detail::ClearTextCache();
     TBitmap bmp(kW, kH);
