@@ -499,13 +499,13 @@ TRect TCanvas::ClipRect() const {
 //
 // A text is laid out once per font, layout flags and string: split into lines, prefix
 // characters taken out, wrapped, each line measured. The layout is kept in a bounded
-// cache of this thread. When a line is drawn the first time, Qt draws it once into a
-// scratch image, and the pixels it inks (the fonts are not antialiased, so a pixel is
-// either ink or untouched) are kept with the line as runs; every later drawing of the
-// line in any colour, place or clip writes those runs. Glyph positions are whole pixels
-// from a whole-pixel origin, so the ink moves with the origin unchanged. Lines whose
-// ink is not one plain colour (colour glyphs) or that are too large for a scratch image
-// are drawn by Qt on the target as before.
+// cache of this thread. A line's first drawing is Qt's, on the target. When it is drawn
+// again, Qt draws it once into a scratch image, and the pixels it inks (the fonts are
+// not antialiased, so a pixel is either ink or untouched) are kept with the line as
+// runs; every later drawing of the line in any colour, place or clip writes those runs.
+// Glyph positions are whole pixels from a whole-pixel origin, so the ink moves with the
+// origin unchanged. Lines whose ink is not one plain colour (colour glyphs) or that are
+// too large for a scratch image are always drawn by Qt on the target.
 namespace {
 
 struct Piece {
@@ -824,6 +824,7 @@ void wrapLine(const QFontMetrics& fm, const Piece& line, int maxW, int tab, std:
 struct LaidLine {
     Piece piece;
     int width = 0;
+    int drawings = 0;  // before its ink is kept
     std::shared_ptr<const LineInk> ink;
 };
 struct TextLayout {
@@ -954,6 +955,12 @@ void drawLaidLine(gfx::Image& img, const gfx::Clip& clip, const QFont& font, con
     const long long lx = x, ly = y;
     if (lx + w + pad < 0 || ly + h + pad < 0 || lx - pad >= img.Width() || ly - pad >= img.Height()) return;
     if (!line.ink) {
+        // Keeping the ink costs about one more drawing: a line drawn once (a changing
+        // value) is drawn by Qt, a line drawn again keeps its ink.
+        if (++line.drawings < 2) {
+            drawLineByQt(img, clip, font, fm, x, y, line.piece, tab, px, w, direct);
+            return;
+        }
         line.ink = makeInk(font, fm, line.piece, tab, w);
         TextCache::Get().AddInk(line.ink->runs.size());
     }
