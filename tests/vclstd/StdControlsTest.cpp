@@ -172,9 +172,11 @@ TEST_F(StdControls, RadioGroupItemIndexAndClicks) {
     EXPECT_TRUE(rg->Button(1)->isChecked());
     EXPECT_FALSE(rg->Button(0)->isChecked());
     QRadioButton* b2 = rg->Button(2);
+    form->Widget()->activateWindow();
     QTest::mouseClick(b2, Qt::LeftButton, Qt::NoModifier, QPoint(6, b2->height() / 2));
     processEvents(10);
     EXPECT_EQ(rg->ItemIndex(), 2);
+    EXPECT_TRUE(b2->hasFocus()) << "a click focuses the button";
     EXPECT_EQ(clicks, 2);
     EXPECT_FALSE(rg->Button(1)->isChecked());
     QTest::mouseClick(b2, Qt::LeftButton, Qt::NoModifier, QPoint(6, b2->height() / 2));
