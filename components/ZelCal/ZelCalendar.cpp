@@ -1,7 +1,9 @@
 #include "ZelCal/ZelCalendar.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 #include "ZelCal/AstroCalc.h"
 #include "common/CompUtils.h"
 #include "rtl/SysUtils.h"
@@ -419,10 +421,10 @@ void TZelCalendar::drawButtonFrame(const TRect& r, bool pressed) {
     else DrawRaisedBevel(*c, r, 1, clBtnHighlight, clBtnShadow);
 }
 
-int16_t TZelCalendar::paintHoliday(int n, TDateTime cellDate) {
+int16_t TZelCalendar::paintHoliday(int year, int month, int n, TDateTime cellDate) {
     constexpr int16_t unknown = INT16_MIN;
     if (n < 1 || n > 31) return 0;
-    const long key = (static_cast<long>(Year()) * 16 + Month()) * 32 + static_cast<long>(bundesland_);
+    const long key = (static_cast<long>(year) * 16 + month) * 32 + static_cast<long>(bundesland_);
     if (key != holidayCacheKey_) {
         holidayCache_.fill(unknown);
         holidayCacheKey_ = key;
@@ -440,6 +442,12 @@ int16_t TZelCalendar::paintHoliday(int n, TDateTime cellDate) {
     return code;
 }
 
+// Every cell of one paint compares with the same today.
+void TZelCalendar::Paint() {
+    paintToday_ = rtl::Date();
+    TCustomGrid::Paint();
+}
+
 void TZelCalendar::DrawCell(int col, int row, const TRect& rect, TGridDrawState state) {
     TCanvas* c = Canvas();
     TRect r = rect;
@@ -448,14 +456,16 @@ void TZelCalendar::DrawCell(int col, int row, const TRect& rect, TGridDrawState 
 
     if (drawStyle_ != TCalendarDrawStyle::cdsMonoGrid) {
         const int n = DayAt(col, row);
+        int year, month, day;
+        rtl::DecodeDate(date_, year, month, day);
         TDateTime cellDate = 0.0;
-        if (n >= 1 && !rtl::TryEncodeDate(Year(), Month(), n, cellDate)) cellDate = 0.0;
+        if (n >= 1 && !rtl::TryEncodeDate(year, month, n, cellDate)) cellDate = 0.0;
         const TFontStyles bold{TFontStyle::fsBold};
         c->Brush()->SetColor(backgroundColors_->Standard());
         c->Font()->SetColor(textColors_->Standard());
         c->Font()->SetStyle({});
 
-        const bool isToday = cellDate != 0.0 && cellDate == rtl::Date();
+        const bool isToday = cellDate != 0.0 && cellDate == paintToday_;
         const bool isCurrent = row >= 1 && col == Col() && row == Row();
         bool coloured = false;
         if (row == 0 || drawStyle_ == TCalendarDrawStyle::cdsButtons) {
@@ -499,7 +509,7 @@ void TZelCalendar::DrawCell(int col, int row, const TRect& rect, TGridDrawState 
             }
         }
         const bool holiday = options_.Contains(TCalendarOption::coCalcHolidays) && cellDate != 0.0 &&
-                             paintHoliday(n, cellDate) > 0;
+                             paintHoliday(year, month, n, cellDate) > 0;
         if (holiday) {
             c->Font()->SetStyle(bold);
             if (coloured) {
@@ -515,7 +525,8 @@ void TZelCalendar::DrawCell(int col, int row, const TRect& rect, TGridDrawState 
     }
 
     c->Brush()->SetStyle(TBrushStyle::bsClear);
-    c->DrawText(s, r, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+    // An empty text draws nothing (cells are drawn only while painting).
+    if (!s.empty()) c->DrawText(s, r, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
     (void)state;
 }
 

@@ -140,6 +140,7 @@ protected:
     virtual void MonthChange();
     virtual void YearChange();
 
+    void Paint() override;
     void DrawCell(int col, int row, const rtl::TRect& rect, vcl::TGridDrawState state) override;
     bool SelectCell(int col, int row) override;
     void Click() override;
@@ -151,7 +152,7 @@ private:
     void monthStep(int step);
     void drawButtonFrame(const rtl::TRect& r, bool pressed);
     // Holiday code of day n of the shown month, kept per month and state for painting.
-    int16_t paintHoliday(int n, rtl::TDateTime cellDate);
+    int16_t paintHoliday(int year, int month, int n, rtl::TDateTime cellDate);
 
     std::unique_ptr<TCalendarColors> backgroundColors_;
     std::unique_ptr<TCalendarColors> textColors_;
@@ -168,6 +169,7 @@ private:
     bool preciseAstroData_ = false;
     long holidayCacheKey_ = -1;
     std::array<int16_t, 32> holidayCache_{};
+    rtl::TDateTime paintToday_ = 0;  // today, read once per paint
 };
 
 }  // namespace ZelCal

@@ -71,11 +71,13 @@
 //   are whole. A corner box one or two pixels across gives a rectangle (which
 //   fills l..r-2 x t..b-2 without a pen).
 // - The elliptic clip takes its region from the same shape.
-// - A pen of width w > 1 is centred on the box: the outline's outer edge is the
-//   box inflated by w / 2 on every side, w pixels thick. (The platform's wide
-//   outline is not of this form: its outer edge is no traced ellipse and it is
-//   thicker on the left than on the right; the comparison test keeps these
-//   cases open.)
+// - An ellipse's pen of width w > 1 strokes the traced outline as a path (the
+//   walk's pixels quadrant by quadrant, counter-clockwise from the right end of
+//   the upper middle row and back), exactly as Polyline does, over the brush,
+//   which covers the whole shape. Boxes more than 2^15 pixels across, round
+//   rectangles, pies and chords take the ring between the shape of the box
+//   inflated by w / 2 on every side and that shape shrunk by w - 1 instead (not
+//   the platform's rule: the comparison test keeps these cases open).
 // - Without a pen the brush of an ellipse or round rectangle covers its whole
 //   shape, except that an ellipse one or two pixels wide or high fills
 //   l..r-2 x t..b-2 like a rectangle without a pen (nothing for one pixel);

@@ -238,6 +238,47 @@ TEST(RasterRect, FillRectIsRightAndBottomExclusive) {
     }
 }
 
+// Runs are written in wide steps with overlapping ends: every start column and
+// length must still give exactly columns l..r-1, on rows that start at
+// different alignments (67 pixels a row), whether the box or a clip rectangle
+// decides the ends.
+TEST(RasterRect, FillRectRunsOfEveryStartAndLength) {
+    for (int clipped = 0; clipped < 2; ++clipped)
+        for (int l = 0; l < 17; ++l)
+            for (int n = 0; n < 45; ++n) {
+                Image img(67, 5);
+                Clip clip;
+                int from = l, to = l + n;  // the columns expected
+                TRect box = Rect(l, 1, l + n, 4);
+                if (clipped) {
+                    clip.hasRect = true;
+                    clip.rect = Rect(l, 0, l + n, 4);
+                    box = Rect(-3, 1, 67 + 5, 4);
+                }
+                FillRect(img, clip, box, kBrush);
+                for (int y = 0; y < 5; ++y)
+                    for (int x = 0; x < 67; ++x) {
+                        const bool in = y >= 1 && y < 4 && x >= from && x < to;
+                        ASSERT_EQ(img.Pixel(x, y), in ? kBrush : 0u)
+                            << "clipped " << clipped << ", l " << l << ", n " << n << ", at " << x << "," << y;
+                    }
+            }
+}
+
+TEST(RasterRect, ImageFillCoversEveryPixel) {
+    for (auto [w, h] : {std::pair{1, 1}, {3, 1}, {4, 1}, {7, 1}, {9, 1}, {5, 3}, {67, 5}, {191, 114}}) {
+        Image img(w, h, kPen);
+        img.Fill(kBrush);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) wrong += img.Pixel(x, y) != kBrush;
+        EXPECT_EQ(wrong, 0) << w << "x" << h;
+    }
+    Image empty;
+    empty.Fill(kBrush);  // nothing to fill, nothing written
+    EXPECT_EQ(empty.Width(), 0);
+}
+
 TEST(RasterRect, FrameRectOnTheBorder) {
     Image img(6, 5);
     FrameRect(img, Clip{}, Rect(1, 1, 5, 4), kPen);
@@ -494,23 +535,27 @@ TEST(RasterEllipse, BoxesOneOrTwoPixelsAcross) {
     }
 }
 
-TEST(RasterEllipse, WidePenCentredOnTheOutline) {
-    // Width 3 on box (2, 2, 7, 7): the outer edge is the 7x7 circle of box
-    // (1, 1, 8, 8); the inner shape is box (3, 3, 6, 6), all nine pixels (corners
-    // at X² + Y² = 8 <= 8.41), whose inside is its centre pixel alone.
+TEST(RasterEllipse, WidePenStrokesTheTracedPath) {
+    // Box (2, 2, 7, 7) is the 5 x 5 shape (rows 2 and 6: x = 3..5, rows 3..5:
+    // x = 2..6). Its walk gives the quadrant (0, 2), (0, 1), (1, 0), (2, 0), so
+    // the path runs counter-clockwise from (6, 4) through every outline pixel
+    // and back. A 3-px pen strokes that path as a polyline does; the brush
+    // covers the shape under it.
     Image img(9, 9);
     Ellipse(img, Clip{}, Rect(2, 2, 7, 7), Pen(3), Brush());
-    EXPECT_EQ(Picture(img), (std::vector<std::string>{
-                                ".........",
-                                "...###...",
-                                "..#####..",
-                                ".#######.",
-                                ".###o###.",
-                                ".#######.",
-                                "..#####..",
-                                "...###...",
-                                ".........",
-                            }));
+
+    Image expected(9, 9);
+    FillRect(expected, Clip{}, Rect(3, 2, 6, 3), kBrush);
+    FillRect(expected, Clip{}, Rect(2, 3, 7, 6), kBrush);
+    FillRect(expected, Clip{}, Rect(3, 6, 6, 7), kBrush);
+    Polyline(expected, Clip{}, {Point(6, 4), Point(6, 3), Point(5, 2), Point(4, 2), Point(3, 2), Point(2, 3),
+                                Point(2, 4), Point(2, 5), Point(3, 6), Point(4, 6), Point(5, 6), Point(6, 5),
+                                Point(6, 4)},
+             Pen(3));
+    EXPECT_EQ(Picture(img), Picture(expected));
+    // The round tips on the top row (3..5, 2) reach one row above the box.
+    EXPECT_EQ(Picture(img)[0], ".........");
+    EXPECT_EQ(Picture(img)[1].substr(3, 3), "###");
 }
 
 TEST(RasterEllipse, InvertedBoxIsNormalised) {
