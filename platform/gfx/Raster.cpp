@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 // Rasterization rules used throughout this file (Raster.h states them in full)
 // ------------------------------------------------------------------------------
@@ -341,22 +342,39 @@ public:
         lo_ = std::min(lo_, y);
         hi_ = std::max(hi_, y);
     }
-    void Flush(Writer& w, uint32_t px, PenMode mode) {
+    // Sorts every row and merges its overlapping and touching spans.
+    void Normalize() {
         for (int64_t y = lo_; y <= hi_; ++y) {
             auto& row = rows_[static_cast<std::size_t>(y - win_.y0)];
-            if (row.empty()) continue;
-            if (row.size() > 1) std::sort(row.begin(), row.end());
-            int64_t a = row[0].first, b = row[0].second;
+            if (row.size() < 2) continue;
+            std::sort(row.begin(), row.end());
+            std::size_t n = 0;
             for (std::size_t k = 1; k < row.size(); ++k) {
-                if (row[k].first <= b + 1) {
-                    b = std::max(b, row[k].second);
-                } else {
-                    w.Span(y, a, b, px, mode);
-                    a = row[k].first;
-                    b = row[k].second;
-                }
+                if (row[k].first <= row[n].second + 1) row[n].second = std::max(row[n].second, row[k].second);
+                else row[++n] = row[k];
             }
-            w.Span(y, a, b, px, mode);
+            row.resize(n + 1);
+        }
+    }
+    // Calls f(a, b) for the parts of x0..x1 on row y that the set leaves
+    // uncovered; the set must be normalised.
+    template <typename F>
+    void Gaps(int64_t y, int64_t x0, int64_t x1, F f) const {
+        if (y >= lo_ && y <= hi_) {
+            for (const auto& sp : rows_[static_cast<std::size_t>(y - win_.y0)]) {
+                if (sp.second < x0) continue;
+                if (sp.first > x1) break;
+                if (sp.first > x0) f(x0, sp.first - 1);
+                x0 = sp.second + 1;
+            }
+        }
+        if (x0 <= x1) f(x0, x1);
+    }
+    void Flush(Writer& w, uint32_t px, PenMode mode) {
+        Normalize();
+        for (int64_t y = lo_; y <= hi_; ++y) {
+            auto& row = rows_[static_cast<std::size_t>(y - win_.y0)];
+            for (const auto& sp : row) w.Span(y, sp.first, sp.second, px, mode);
             row.clear();
         }
         lo_ = std::numeric_limits<int64_t>::max();
@@ -478,10 +496,86 @@ void WalkLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool withEnd, int6
     }
 }
 
+// |c| * w / (2 * len) for the pen's half-width along (dx, dy) of length len,
+// floored (`up` false: largest k with 2*len*k <= w*|c|) or rounded half away
+// from zero (`up` true: largest k with (2k - 1)*len <= w*|c|), exactly.
+int64_t HalfWidthPart(int64_t c, int64_t dx, int64_t dy, int width, bool rounded) {
+    const i128 len2 = static_cast<i128>(dx) * dx + static_cast<i128>(dy) * dy;
+    const i128 rhs = static_cast<i128>(width) * width * (static_cast<i128>(c) * c);
+    const double v = std::abs(static_cast<double>(c)) * width /
+                         (2.0 * std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy)) +
+                     (rounded ? 0.5 : 0.0);
+    int64_t k = std::max<int64_t>(0, static_cast<int64_t>(v));
+    // k is accepted when (2k - o)^2 * len2 <= rhs, o = 1 for rounding, 0 for floor.
+    auto fits = [&](int64_t kk) {
+        if (kk <= 0) return true;
+        const i128 m = 2 * static_cast<i128>(kk) - (rounded ? 1 : 0);
+        return m * m * len2 <= rhs;
+    };
+    while (k > 0 && !fits(k)) --k;
+    while (fits(k + 1)) ++k;
+    return k;
+}
+
+// Adds the pixels whose top-left corners lie in the convex polygon pts, by the
+// polygon coverage rule (rows y in [min, max) of each edge, columns from the
+// ceiling of the left crossing up to before the ceiling of the right one).
+void AddConvexPolygon(SpanSet& set, const Window& win, const std::pair<int64_t, int64_t>* pts, int n) {
+    int64_t ymin = pts[0].second, ymax = pts[0].second;
+    for (int i = 1; i < n; ++i) {
+        ymin = std::min(ymin, pts[i].second);
+        ymax = std::max(ymax, pts[i].second);
+    }
+    const int64_t yFirst = std::max(ymin, win.y0), yLast = std::min(ymax - 1, win.y1);
+    if (yFirst > yLast) return;
+    // Each edge steps its crossing ceil(num / dy) = q, num = q*dy - r, from row
+    // to row; num grows by dx = qd*dy + rd a row.
+    struct Edge {
+        int64_t y0, y1, q, r, qd, rd, dy;
+    };
+    Edge edges[4];
+    int ne = 0;
+    for (int i = 0; i < n && ne < 4; ++i) {
+        const auto& p = pts[i];
+        const auto& q = pts[(i + 1) % n];
+        if (p.second == q.second) continue;
+        const auto& a = p.second < q.second ? p : q;
+        const auto& b = p.second < q.second ? q : p;
+        const int64_t y0 = std::max(a.second, yFirst), y1 = std::min(b.second, yLast + 1);
+        if (y0 >= y1) continue;
+        const int64_t dy = b.second - a.second, dx = b.first - a.first;
+        const i128 num = static_cast<i128>(a.first) * dy + static_cast<i128>(y0 - a.second) * dx;
+        const i128 qc = CeilDiv128(num, dy);
+        const int64_t qd = FloorDiv(dx, dy);
+        edges[ne++] = Edge{y0, y1, static_cast<int64_t>(qc), static_cast<int64_t>(qc * dy - num), qd, dx - qd * dy, dy};
+    }
+    for (int64_t y = yFirst; y <= yLast; ++y) {
+        int64_t xs[2];
+        int k = 0;
+        for (int i = 0; i < ne; ++i) {
+            Edge& e = edges[i];
+            if (y < e.y0 || y >= e.y1) continue;
+            if (k < 2) xs[k++] = e.q;
+            e.q += e.qd;
+            e.r -= e.rd;
+            if (e.r < 0) {
+                ++e.q;
+                e.r += e.dy;
+            }
+        }
+        if (k < 2) continue;
+        if (xs[0] > xs[1]) std::swap(xs[0], xs[1]);
+        if (xs[0] < xs[1]) set.Add(y, xs[0], xs[1] - 1);
+    }
+}
+
 // One segment of a wide solid pen: a tip at each end and the band between.
 // Bands of horizontal and vertical segments are the rows (columns) the tip
-// covers, from end to end; slanted segments lay a run of w pixels across the
-// major axis at every pixel of the line.
+// covers, from end to end. A slanted band is the parallelogram through both
+// end points moved by whole-pixel offsets across the line, filled like a
+// polygon. With the pen's half-width across the line, h = (w/2)(|dy|, |dx|)/len,
+// the side that lies towards the right takes floor(h) + 1 in each coordinate,
+// the other side h rounded half away from zero.
 void AddWideSegment(SpanSet& set, const Window& win, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int width) {
     AddPenTip(set, x1, y1, width);
     if (x1 == x2 && y1 == y2) return;
@@ -497,33 +591,16 @@ void AddWideSegment(SpanSet& set, const Window& win, int64_t x1, int64_t y1, int
         for (int64_t y = ya; y <= yb; ++y) set.Add(y, x1 - lo, x1 + hi);
         return;
     }
-    // Runs of steps on one row (x-major) are laid as one span on each row of
-    // the band; y-major steps are one span each.
-    bool open = false;
-    int64_t runY = 0, runA = 0, runB = 0;
-    auto closeRun = [&] {
-        if (!open) return;
-        const int64_t ya = std::max(runY - lo, win.y0), yb = std::min(runY + hi, win.y1);
-        for (int64_t yy = ya; yy <= yb; ++yy) set.Add(yy, runA, runB);
-        open = false;
-    };
-    WalkLine(x1, y1, x2, y2, true, win.x0 - width, win.x1 + width, win.y0 - width, win.y1 + width,
-             [&](int64_t x, int64_t y, bool xMajor) {
-                 if (xMajor) {
-                     if (open && y == runY) {
-                         runA = std::min(runA, x);
-                         runB = std::max(runB, x);
-                         return;
-                     }
-                     closeRun();
-                     open = true;
-                     runY = y;
-                     runA = runB = x;
-                 } else {
-                     set.Add(y, x - lo, x + hi);
-                 }
-             });
-    closeRun();
+    const int64_t dx = x2 - x1, dy = y2 - y1;
+    // The right-hand perpendicular (|dy|, sy*|dx|): sy is the sign of its y part.
+    const int64_t sy = (dx > 0) == (dy > 0) ? -1 : 1;
+    const int64_t rx = HalfWidthPart(dy, dx, dy, width, false) + 1;
+    const int64_t ry = sy * (HalfWidthPart(dx, dx, dy, width, false) + 1);
+    const int64_t lx = -HalfWidthPart(dy, dx, dy, width, true);
+    const int64_t ly = -sy * HalfWidthPart(dx, dx, dy, width, true);
+    const std::pair<int64_t, int64_t> quad[4] = {
+        {x1 + rx, y1 + ry}, {x2 + rx, y2 + ry}, {x2 + lx, y2 + ly}, {x1 + lx, y1 + ly}};
+    AddConvexPolygon(set, win, quad, 4);
 }
 
 // A one-pixel line; the end point is left out.
@@ -532,6 +609,16 @@ void ThinLine(Writer& w, int64_t x1, int64_t y1, int64_t x2, int64_t y2, const P
     if (win.Empty()) return;
     WalkLine(x1, y1, x2, y2, false, win.x0, win.x1, win.y0, win.y1,
              [&](int64_t x, int64_t y, bool) { w.Dot(x, y, pen.px, pen.mode); });
+}
+
+// The pixels of a wide pen's path through pts (closed when `closed`).
+void AddWideStroke(SpanSet& set, const std::vector<std::pair<int64_t, int64_t>>& pts, bool closed, int width) {
+    const std::size_t n = pts.size(), segs = closed ? n : n - 1;
+    for (std::size_t i = 0; i < segs; ++i) {
+        const auto& p = pts[i];
+        const auto& q = pts[(i + 1) % n];
+        AddWideSegment(set, set.Win(), p.first, p.second, q.first, q.second, width);
+    }
 }
 
 // A path of segments through pts (closed when `closed`) in the pen.
@@ -548,11 +635,7 @@ void Stroke(Writer& w, const std::vector<std::pair<int64_t, int64_t>>& pts, bool
         return;
     }
     SpanSet set(w.Win());
-    for (std::size_t i = 0; i < segs; ++i) {
-        const auto& p = pts[i];
-        const auto& q = pts[(i + 1) % n];
-        AddWideSegment(set, w.Win(), p.first, p.second, q.first, q.second, width);
-    }
+    AddWideStroke(set, pts, closed, width);
     set.Flush(w, pen.px, pen.mode);
 }
 
@@ -966,6 +1049,21 @@ void Polygon(Image& img, const Clip& clip, const std::vector<TPoint>& pts, const
     const Window& win = w.Win();
     if (win.Empty()) return;
     const std::size_t n = pts.size();
+    // A wide pen's outline is gathered first: the brush leaves its pixels to it.
+    const bool wide = pen.visible && n > 1 && PenWidth(pen) > 1;
+    std::optional<SpanSet> outline;
+    if (wide) {
+        std::vector<std::pair<int64_t, int64_t>> path;
+        path.reserve(n);
+        for (const TPoint& p : pts) path.emplace_back(p.X, p.Y);
+        outline.emplace(win);
+        AddWideStroke(*outline, path, true, PenWidth(pen));
+        outline->Normalize();
+    }
+    auto fill = [&](int64_t y, int64_t a, int64_t b) {
+        if (outline) outline->Gaps(y, a, b, [&](int64_t l, int64_t r) { w.Span(y, l, r, brush.px, pen.mode); });
+        else w.Span(y, a, b, brush.px, pen.mode);
+    };
     if (brush.visible && n >= 3) {
         int64_t ymin = pts[0].Y, ymax = pts[0].Y;
         bool small = true;  // all coordinates within +-2^20: 64-bit crossings
@@ -1024,7 +1122,7 @@ void Polygon(Image& img, const Clip& clip, const std::vector<TPoint>& pts, const
                     std::sort(xs.begin(), xs.end());
                 }
                 for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
-                    if (xs[i] < xs[i + 1]) w.Span(y, xs[i], xs[i + 1] - 1, brush.px, pen.mode);
+                    if (xs[i] < xs[i + 1]) fill(y, xs[i], xs[i + 1] - 1);
             }
         } else {
             for (int64_t y = yFirst; y <= yLast; ++y) {
@@ -1045,11 +1143,13 @@ void Polygon(Image& img, const Clip& clip, const std::vector<TPoint>& pts, const
                 }
                 std::sort(xs.begin(), xs.end());
                 for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
-                    if (xs[i] < xs[i + 1]) w.Span(y, xs[i], xs[i + 1] - 1, brush.px, pen.mode);
+                    if (xs[i] < xs[i + 1]) fill(y, xs[i], xs[i + 1] - 1);
             }
         }
     }
-    if (pen.visible && n > 1) {
+    if (wide) {
+        outline->Flush(w, pen.px, pen.mode);
+    } else if (pen.visible && n > 1) {
         std::vector<std::pair<int64_t, int64_t>> path;
         path.reserve(n);
         for (const TPoint& p : pts) path.emplace_back(p.X, p.Y);

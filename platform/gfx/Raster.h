@@ -16,9 +16,17 @@
 //   for w <= 5 the same as the ellipse shape) whose left column is x - w/2 and top row
 //   y - w/2 (even widths reach one pixel further up and left than down and
 //   right), and a band between them: rows (columns) y - w/2 .. y + (w-1)/2 of
-//   a horizontal (vertical) segment, end to end. Tips give round ends and round
-//   corners; a zero-length wide line is its tip. All pieces of one stroke are
-//   drawn once each, whatever the pen mode.
+//   a horizontal (vertical) segment, end to end. A slanted segment's band is
+//   the parallelogram whose corners are both end points moved by the same two
+//   whole-pixel offsets, filled by the polygon rule below (corner sampling).
+//   With (dx, dy) the segment and h = (w/2) (|dy|, |dx|) / sqrt(dx² + dy²) the
+//   pen's half-width across it in each coordinate, the offset towards the side
+//   on the right (+x) is (floor(hx) + 1, s (floor(hy) + 1)) and the one
+//   towards the left is (-round(hx), -s round(hy)), rounding halves away from
+//   zero, with s = -1 when dx and dy have the same sign and +1 otherwise (the
+//   signs of a perpendicular). Tips give round ends and round corners; a
+//   zero-length wide line is its tip. All pieces of one stroke are drawn once
+//   each, whatever the pen mode.
 //
 // Rectangle: a one-pixel pen on the border of l..r-1 x t..b-1 and the brush
 // inside; a wider pen runs along the border pixels' path (l, t)-(r-1, t)-
@@ -28,7 +36,8 @@
 //
 // Polygon (alternate fill): coverage is decided at each pixel's top-left
 // corner (x, y): a left edge takes the corners on it in, a right edge leaves
-// them out, a row through a vertex counts the edges starting there.
+// them out, a row through a vertex counts the edges starting there. With a
+// pen wider than one pixel the brush leaves the outline's pixels to the pen.
 //
 // Ellipse shapes (Ellipse, RoundRect, Arc, Pie, Chord) fit the box (l, t, r, b)
 // the same way Rectangle does: columns l..r-1, rows t..b-1.
@@ -58,8 +67,8 @@
 //   p4, both radials included.
 //
 // Pen modes: the sixteen of PenMode, applied to the pen and to the brush of
-// every shape (Rectangle, the ellipse shapes and Polygon); where an outline
-// covers the fill, a non-copy mode meets those pixels twice. FillRect,
+// every shape (Rectangle, the ellipse shapes and Polygon); where a one-pixel
+// outline covers a polygon's fill, a non-copy mode meets those pixels twice. FillRect,
 // FrameRect and the bitmap copies always copy.
 //
 // Where the reference drawing is not taken as the platform's rule: FillRect of

@@ -231,7 +231,7 @@ void TRadioGroup::addButton(int i) {
     ApplyClassicLook(b);
     b->setFont(Font()->ToQFont());
     b->setEnabled(Enabled());
-    b->setFocusPolicy(Qt::TabFocus);
+    b->setFocusPolicy(Qt::StrongFocus);  // a click focuses the button, as Tab does
     QObject::connect(b, &QRadioButton::clicked, b, [this, i](bool) {
         CallGuarded([this, i] { buttonClicked(i); });
     });

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QListWidget>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -1034,7 +1035,40 @@ void TScrollBar::userAction(int action) {
 }
 
 // ---- TGroupBox ------------------------------------------------------------------
-TGroupBox::TGroupBox(TComponent* owner) : TGroupBox(owner, new QGroupBox) {}
+namespace {
+
+// The classic group box: an etched frame whose top line runs through the middle
+// of the caption, which stands on it from x = 8 with a gap of two pixels either
+// side. Children are laid out for that frame (a caption above the frame, as
+// Qt's styles draw it, would push the frame into the first row of children).
+class QwGroupBox : public QGroupBox {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QFontMetrics fm(font());
+        const int top = fm.height() / 2;
+        const int w = width();
+        const int h = height();
+        const QPalette& pal = palette();
+        p.setPen(pal.color(QPalette::Dark));
+        p.drawRect(0, top, w - 2, h - top - 2);
+        p.setPen(pal.color(QPalette::Light));
+        p.drawLine(1, top + 1, w - 3, top + 1);
+        p.drawLine(1, top + 1, 1, h - 3);
+        p.drawLine(0, h - 1, w - 1, h - 1);
+        p.drawLine(w - 1, top, w - 1, h - 1);
+        const QString text = title();
+        if (text.isEmpty()) return;
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine;
+        const QRect textRect = fm.boundingRect(QRect(8, 0, w, fm.height()), flags, text);
+        p.fillRect(textRect.adjusted(-2, 0, 2, 0), pal.color(QPalette::Window));
+        style()->drawItemText(&p, textRect, flags, pal, isEnabled(), text, QPalette::WindowText);
+    }
+};
+
+}  // namespace
+
+TGroupBox::TGroupBox(TComponent* owner) : TGroupBox(owner, new QwGroupBox) {}
 
 TGroupBox::TGroupBox(TComponent* owner, QGroupBox* widget) : TWinControl(owner, widget) {
     classicLook(widget);

@@ -1056,10 +1056,12 @@ TEST_F(ScrewTest, ScrewPenIsTheBevelWidthOnlyWhenABevelWasDrawn) {
     auto* p = Make<TScrewPanel>(60, 60);
     p->SetColor(kPlate);
     p->SetBevelWidth(3);
-    // Bevel drawn: the screw at 3 + 2 = 5, box (5,5)-(13,13); its 3-pixel rim
-    // (outer edge (4,4)-(14,14)) covers (8,6), which a one-pixel rim leaves silver.
+    // Bevel drawn: the screw at 3 + 2 = 5, box (5,5)-(13,13). Its slot line
+    // (6,10)-(11,5) in a 3-pixel pen is the band with corners (5,9), (10,4),
+    // (13,7), (8,12) (offsets (-1,-1) and (2,2) across the line), whose upper
+    // left edge takes (8,6) in; the one-pixel slot and rim leave (8,6) silver.
     gfx::Image shot = ui::RenderControl(*p);
-    EXPECT_EQ(ui::PixelAt(shot, 8, 6), kPlateShadow);
+    EXPECT_EQ(ui::PixelAt(shot, 8, 6), vcl::clGray);
     // No bevel in this paint: a one-pixel rim, whatever the canvas pen held before.
     p->SetBevelOuter(TPanelBevel::bvNone);
     shot = ui::RenderControl(*p);

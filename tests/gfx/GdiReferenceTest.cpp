@@ -198,25 +198,15 @@ const char* ExceptionOf(const Case& c) {
     return nullptr;
 }
 
-bool Slanted(int x1, int y1, int x2, int y2) { return x1 != x2 && y1 != y2; }
-
 // Cases the rasterizer does not draw as the platform does yet: ellipse-based
 // outlines and areas (the platform traces a thin outline of its own and cuts
-// the ends of tall thin boxes), elliptic clipping (its region follows those
-// ellipses), and the bands of wide pens along slanted lines. They are kept to
-// the figures reached so far, so that none gets worse.
+// the ends of tall thin boxes) and elliptic clipping (its region follows those
+// ellipses). They are kept to the figures reached so far, so that none gets
+// worse.
 const char* OpenClassOf(const Case& c) {
     if (c.kind == "ellipse" || c.kind == "roundrect" || c.kind == "arc" || c.kind == "pie" || c.kind == "chord")
         return "ellipse outline";
     if (c.clipKind == 1) return "elliptic clip";
-    if (c.penStyle != 5 && c.penWidth > 1 && (c.kind == "line" || c.kind == "polyline" || c.kind == "polygon")) {
-        const std::size_t n = c.args.size() / 2;
-        const std::size_t segs = c.kind == "polygon" ? n : (n ? n - 1 : 0);
-        for (std::size_t i = 0; i < segs; ++i) {
-            const std::size_t j = (i + 1) % n;
-            if (Slanted(c.args[2 * i], c.args[2 * i + 1], c.args[2 * j], c.args[2 * j + 1])) return "slanted wide pen";
-        }
-    }
     return nullptr;
 }
 
@@ -225,7 +215,6 @@ const char* OpenClassOf(const Case& c) {
 const std::map<std::string, int> kOpenFloor = {
     {"ellipse outline", 741},
     {"elliptic clip", 248},
-    {"slanted wide pen", 75},
 };
 
 }  // namespace
@@ -327,4 +316,40 @@ TEST(GdiReference, NamedExceptionsStillDiffer) {
         if (!same) ++differing[name];
     }
     for (const auto& [name, n] : differing) EXPECT_GT(n, 0) << "\"" << name << "\" no longer differs anywhere";
+}
+
+TEST(GdiReference, WidePensMatchThePlatformPixelForPixel) {
+    // Every direction of a wide line from one point, for each width 2..5, and
+    // polylines and polygons with wide pens in all pen modes (see
+    // tools/gdiref/make_wide_cases.py): no open class here.
+    const std::string dir = QW_GFX_DATA_DIR;
+    const std::vector<Case> cases = ReadCases(dir + "/gdi_wide_cases.txt");
+    const std::map<long, Reference> ref = ReadPixels(dir + "/gdi_wide_pixels.txt");
+    ASSERT_GT(cases.size(), 3000u);
+    ASSERT_EQ(cases.size(), ref.size());
+    std::map<std::string, std::pair<int, int>> tally;  // kind: (cases, same)
+    std::vector<long> failed;
+    std::string pictures;
+    for (const Case& c : cases) {
+        const Reference& r = ref.at(c.id);
+        ASSERT_EQ(r.w, c.w);
+        ASSERT_EQ(r.h, c.h);
+        const Image img = Draw(c);
+        bool same = true;
+        for (int y = 0; y < c.h && same; ++y)
+            for (int x = 0; x < c.w && same; ++x)
+                same = (img.Pixel(x, y) & 0xFFFFFFu) == r.px[static_cast<std::size_t>(y) * c.w + x];
+        auto& t = tally[c.kind + "/" + std::to_string(c.penWidth)];
+        ++t.first;
+        if (same) {
+            ++t.second;
+        } else {
+            if (failed.size() < 3) pictures += Show(c, img, r) + "\n";
+            failed.push_back(c.id);
+        }
+    }
+    for (const auto& [kind, t] : tally) std::printf("wide %-12s %5d of %5d identical\n", kind.c_str(), t.second, t.first);
+    std::string ids;
+    for (std::size_t i = 0; i < failed.size() && i < 40; ++i) ids += " " + std::to_string(failed[i]);
+    EXPECT_TRUE(failed.empty()) << failed.size() << " cases differ:" << ids << "\n" << pictures;
 }

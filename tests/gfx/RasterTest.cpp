@@ -132,6 +132,60 @@ TEST(RasterLine, WidePenHasRoundTipsPastBothEnds) {
                             }));
 }
 
+TEST(RasterLine, SlantedWideBandIsAParallelogramAtWholePixelOffsets) {
+    // (1,1)-(7,4), width 2: half-width across the line (3, 6) / sqrt(45) =
+    // (0.45, 0.89); right side (floor + 1) (1, -1), left side rounded (0, 1).
+    // Corners (2,0) (8,3) (7,5) (1,2) filled by pixel corners, with the 2 x 2
+    // tips on (1,1) and (7,4).
+    Image two(9, 6);
+    Line(two, Clip{}, 1, 1, 7, 4, Pen(2));
+    EXPECT_EQ(Picture(two), (std::vector<std::string>{
+                                "##.......",
+                                "####.....",
+                                ".#####...",
+                                "...#####.",
+                                ".....###.",
+                                ".........",
+                            }));
+    // (5,6)-(3,1), width 3, running up and left: half-width (5, 2) * 1.5 /
+    // sqrt(29) = (1.39, 0.56); right side (2, -1), left side (-1, 1). Corners
+    // (7,5) (5,0) (2,2) (4,7), and the plus-shaped tips on both ends.
+    Image three(8, 8);
+    Line(three, Clip{}, 5, 6, 3, 1, Pen(3));
+    EXPECT_EQ(Picture(three), (std::vector<std::string>{
+                                  "...#....",
+                                  "..####..",
+                                  "..####..",
+                                  "...####.",
+                                  "...####.",
+                                  "....###.",
+                                  "....###.",
+                                  ".....#..",
+                              }));
+}
+
+TEST(RasterPolygon, BrushLeavesAWideOutlineToThePen) {
+    // In Xor mode a pixel met by both brush and pen would turn back to black;
+    // with a wide pen the brush leaves the outline's pixels out, so the whole
+    // shape is white.
+    const std::vector<TPoint> pts{{2, 1}, {12, 4}, {4, 10}};
+    Image outline(14, 12), inside(14, 12);
+    Polygon(outline, Clip{}, pts, Pen(3), NoBrush());
+    Polygon(inside, Clip{}, pts, NoPen(), Brush());
+    Image img(14, 12, 0xFF000000u);
+    PenSpec pen = Pen(3, 0xFFFFFFFFu);
+    pen.mode = PenMode::Xor;
+    Polygon(img, Clip{}, pts, pen, Brush(0xFFFFFFFFu));
+    int both = 0;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 14; ++x) {
+            const bool in = outline.Pixel(x, y) != 0 || inside.Pixel(x, y) != 0;
+            both += outline.Pixel(x, y) != 0 && inside.Pixel(x, y) != 0;
+            EXPECT_EQ(img.Pixel(x, y), in ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
+        }
+    EXPECT_GT(both, 0);  // the outline does reach into the fill
+}
+
 TEST(RasterLine, WidePolylineDrawsEachPixelOnceInXorMode) {
     // Tips overlap the bands at the corner; Xor must still meet each pixel once.
     Image img(8, 8, 0xFF000000u);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -171,9 +172,11 @@ TEST_F(StdControls, RadioGroupItemIndexAndClicks) {
     EXPECT_TRUE(rg->Button(1)->isChecked());
     EXPECT_FALSE(rg->Button(0)->isChecked());
     QRadioButton* b2 = rg->Button(2);
+    form->Widget()->activateWindow();
     QTest::mouseClick(b2, Qt::LeftButton, Qt::NoModifier, QPoint(6, b2->height() / 2));
     processEvents(10);
     EXPECT_EQ(rg->ItemIndex(), 2);
+    EXPECT_TRUE(b2->hasFocus()) << "a click focuses the button";
     EXPECT_EQ(clicks, 2);
     EXPECT_FALSE(rg->Button(1)->isChecked());
     QTest::mouseClick(b2, Qt::LeftButton, Qt::NoModifier, QPoint(6, b2->height() / 2));
@@ -185,6 +188,39 @@ TEST_F(StdControls, RadioGroupItemIndexAndClicks) {
     rg->SetItemIndex(-1);
     EXPECT_EQ(rg->ItemIndex(), -1);
     EXPECT_EQ(clicks, 2);
+}
+
+// The frame's top line runs through the middle of the caption, above the first
+// button (the buttons are laid out below the caption's height).
+TEST_F(StdControls, GroupBoxCaptionStandsOnTheFrameLine) {
+    auto* rg = make<TRadioGroup>(10, 10, 137, 72);
+    rg->SetCaption("Alignment");
+    rg->BeginLoading();
+    rg->Items()->Add("taLeftJustify");
+    rg->Items()->Add("taCenter");
+    rg->EndLoading();
+    processEvents(10);
+    const QImage img = rg->Widget()->grab().toImage();
+    const int top = QFontMetrics(rg->Widget()->font()).height() / 2;
+    auto px = [&](int x, int y) { return img.pixel(x, y) | 0xFF000000u; };
+    // etched: a shadow line with a highlight line inside, on every side
+    EXPECT_EQ(px(3, top), 0xFF808080u);
+    EXPECT_EQ(px(3, top + 1), 0xFFFFFFFFu);
+    EXPECT_EQ(px(0, 40), 0xFF808080u);
+    EXPECT_EQ(px(1, 40), 0xFFFFFFFFu);
+    EXPECT_EQ(px(135, 40), 0xFF808080u);
+    EXPECT_EQ(px(136, 40), 0xFFFFFFFFu);
+    EXPECT_EQ(px(60, 70), 0xFF808080u);
+    EXPECT_EQ(px(60, 71), 0xFFFFFFFFu);
+    // the line gives way to the caption from x = 6; beyond it, it goes on
+    EXPECT_EQ(px(6, top), 0xFFC0C0C0u);
+    EXPECT_EQ(px(7, top), 0xFFC0C0C0u);
+    EXPECT_EQ(px(128, top), 0xFF808080u);
+    bool ink = false;
+    for (int y = 0; y < 2 * top; ++y)
+        for (int x = 8; x < 30; ++x) ink = ink || qGray(img.pixel(x, y)) < 100;
+    EXPECT_TRUE(ink) << "caption drawn at x = 8 on the line";
+    EXPECT_GT(rg->Button(0)->y(), top + 1);
 }
 
 TEST_F(StdControls, EditMaxLengthEnterAndSwallowedKeys) {

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Makes the drawing reference data again: builds gdiref.exe with the mingw-w64
-# cross compiler, writes the case list and draws it under wine.
-#   tools/gdiref/make_reference.sh [build-dir]
+# cross compiler, writes the case lists and draws them under wine.
+#   tools/gdiref/make_reference.sh [build-dir] [all|main|wide]
+# main: the random list of every primitive (gdi_cases.txt, gdi_pixels.txt);
+# wide: the list of wide solid pens (gdi_wide_cases.txt, gdi_wide_pixels.txt).
 # Needs the Debian packages mingw-w64 and wine (wine64). Neither the build nor
 # the test command needs them: the output is kept in tests/gfx/data.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build/gdiref}"
+which="${2:-all}"
+case "$which" in all|main|wide) ;; *) echo "make_reference: unknown set '$which'" >&2; exit 2 ;; esac
 data="$root/tests/gfx/data"
 mkdir -p "$build" "$data"
 build="$(cd "$build" && pwd)"
@@ -19,11 +23,15 @@ if [ -z "$cxx" ] || [ -z "$wine" ]; then
 fi
 
 "$cxx" -std=c++20 -O2 -Wall -Wextra -static -o "$build/gdiref.exe" "$root/tools/gdiref/gdiref.cpp" -lgdi32
-python3 "$root/tools/gdiref/make_cases.py" > "$data/gdi_cases.txt"
-
 export WINEPREFIX="$build/prefix" WINEDEBUG=-all
 # wine reads and writes through its Z: drive, which maps the root directory.
 winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
-"$wine" "$build/gdiref.exe" "$(winpath "$data/gdi_cases.txt")" "$(winpath "$build/gdi_pixels.txt")"
-tr -d '\r' < "$build/gdi_pixels.txt" > "$data/gdi_pixels.txt"
-echo "make_reference: $(wc -l < "$data/gdi_pixels.txt") cases in $data/gdi_pixels.txt ($(du -h "$data/gdi_pixels.txt" | cut -f1))"
+# draw_set <case generator> <case file> <pixel file>
+draw_set() {
+  python3 "$root/tools/gdiref/$1" > "$data/$2"
+  "$wine" "$build/gdiref.exe" "$(winpath "$data/$2")" "$(winpath "$build/$3")"
+  tr -d '\r' < "$build/$3" > "$data/$3"
+  echo "make_reference: $(wc -l < "$data/$3") cases in $data/$3 ($(du -h "$data/$3" | cut -f1))"
+}
+if [ "$which" != wide ]; then draw_set make_cases.py gdi_cases.txt gdi_pixels.txt; fi
+if [ "$which" != main ]; then draw_set make_wide_cases.py gdi_wide_cases.txt gdi_wide_pixels.txt; fi
