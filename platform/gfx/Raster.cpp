@@ -3,6 +3,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -227,26 +230,75 @@ Window VisibleWindow(const Image& img, const Clip& clip) {
     return w;
 }
 
-// Row fill; wide CPUs get a vector version chosen at load time.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-// Solid runs are the bulk of every fill: write four pixels a step where the
-// processor allows it.
-void FillPixels(uint32_t* __restrict p, int64_t n, uint32_t px) {
-    int64_t i = 0;
+// Solid fills. Runs are the bulk of every fill, so they are written with
+// whole-width vector stores: one unaligned store at each end of the run and
+// aligned stores between them (the end stores overlap the aligned ones, which
+// spares a scalar head and tail). A block of rows is filled in one call, so
+// that clipping and dispatch happen once per block, not per row. Processors
+// with 256-bit stores take the wide version, chosen once.
 #if defined(__SSE2__)
-    const __m128i four = _mm_set1_epi32(static_cast<int>(px));
-    for (; i + 16 <= n; i += 16) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), four);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 8), four);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 12), four);
-    }
-    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
-#endif
-    for (; i < n; ++i) p[i] = px;
+inline void FillRowSse(uint32_t* p, int64_t n, uint32_t px) {  // n >= 4
+    const __m128i v = _mm_set1_epi32(static_cast<int>(px));
+    const int64_t last = n - 4;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + last), v);
+    int64_t i = static_cast<int64_t>((16 - (reinterpret_cast<uintptr_t>(p) & 15)) >> 2);
+    for (; i < last; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(p + i), v);
 }
+#endif
+
+// Rows first, first + stride, ... (h of them), n pixels each.
+void FillBlockPortable(uint32_t* first, int64_t stride, int64_t n, int64_t h, uint32_t px) {
+    for (int64_t y = 0; y < h; ++y, first += stride) {
+#if defined(__SSE2__)
+        if (n >= 4) {
+            FillRowSse(first, n, px);
+            continue;
+        }
+#endif
+        for (int64_t i = 0; i < n; ++i) first[i] = px;
+    }
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define QW_FILL_AVX 1
+__attribute__((target("avx"))) void FillBlockAvx(uint32_t* first, int64_t stride, int64_t n, int64_t h,
+                                                  uint32_t px) {  // n >= 8
+    const __m256i v = _mm256_set1_epi32(static_cast<int>(px));
+    const int64_t last = n - 8;
+    for (int64_t y = 0; y < h; ++y, first += stride) {
+        uint32_t* const p = first;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + last), v);
+        // First 32-byte boundary after p, in pixels (pixels are 4-byte aligned).
+        int64_t i = static_cast<int64_t>((32 - (reinterpret_cast<uintptr_t>(p) & 31)) >> 2);
+        for (; i + 24 < last; i += 32) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), v);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + i + 8), v);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + i + 16), v);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + i + 24), v);
+        }
+        for (; i < last; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), v);
+    }
+}
+
+bool HasAvx() {
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+#endif
+
+inline void FillBlock(uint32_t* first, int64_t stride, int64_t n, int64_t h, uint32_t px) {
+#if defined(QW_FILL_AVX)
+    if (n >= 8 && HasAvx()) {
+        FillBlockAvx(first, stride, n, h, px);
+        return;
+    }
+#endif
+    FillBlockPortable(first, stride, n, h, px);
+}
+
+inline void FillPixels(uint32_t* p, int64_t n, uint32_t px) { FillBlock(p, 0, n, 1, px); }
 
 inline uint32_t Combine(uint32_t dst, uint32_t px, PenMode mode) {
     const unsigned t = static_cast<unsigned>(mode);
@@ -284,6 +336,20 @@ public:
         } else {
             for (int64_t x = x0; x <= x1; ++x) row[x] = Combine(row[x], px, mode);
         }
+    }
+    // Rows y0..y1, columns x0..x1 (inclusive): one span per row, written as one
+    // block when nothing but the window clips it.
+    void Block(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t px, PenMode mode) {
+        if (mode != PenMode::Copy || clip_.hasEllipse) {
+            for (int64_t y = std::max(y0, win_.y0); y <= std::min(y1, win_.y1); ++y) Span(y, x0, x1, px, mode);
+            return;
+        }
+        x0 = std::max(x0, win_.x0);
+        x1 = std::min(x1, win_.x1);
+        y0 = std::max(y0, win_.y0);
+        y1 = std::min(y1, win_.y1);
+        if (x0 > x1 || y0 > y1) return;
+        FillBlock(img_.Row(static_cast<int>(y0)) + x0, img_.Width(), x1 - x0 + 1, y1 - y0 + 1, px);
     }
     void Dot(int64_t x, int64_t y, uint32_t px, PenMode mode) {
         if (mode == PenMode::Nop) return;
@@ -918,7 +984,7 @@ void Image::Resize(int width, int height, uint32_t fill) {
     data_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill);
 }
 
-void Image::Fill(uint32_t px) { std::fill(data_.begin(), data_.end(), px); }
+void Image::Fill(uint32_t px) { FillPixels(data_.data(), static_cast<int64_t>(data_.size()), px); }
 
 bool Clip::Allows(int x, int y) const {
     if (hasRect && !PtInRect(rect, TPoint{x, y})) return false;
@@ -961,9 +1027,7 @@ void Polyline(Image& img, const Clip& clip, const std::vector<TPoint>& pts, cons
 
 void FillRect(Image& img, const Clip& clip, const TRect& r, uint32_t px) {
     Writer w(img, clip);
-    const Window& win = w.Win();
-    const int64_t y0 = std::max<int64_t>(r.Top, win.y0), y1 = std::min<int64_t>(int64_t{r.Bottom} - 1, win.y1);
-    for (int64_t y = y0; y <= y1; ++y) w.Span(y, r.Left, int64_t{r.Right} - 1, px, PenMode::Copy);
+    w.Block(r.Left, r.Top, int64_t{r.Right} - 1, int64_t{r.Bottom} - 1, px, PenMode::Copy);
 }
 
 void FrameRect(Image& img, const Clip& clip, const TRect& r, uint32_t px) {
@@ -989,8 +1053,7 @@ void Rectangle(Image& img, const Clip& clip, const TRect& r, const PenSpec& pen,
     if (box.Empty()) return;
     if (box.W() == 1 && box.H() == 1 && (!pen.visible || PenWidth(pen) == 1)) return;  // see DrawShape
     if (!pen.visible) {
-        for (int64_t y = std::max(box.t, win.y0); y <= std::min(box.b - 2, win.y1); ++y)
-            w.Span(y, box.l, box.r - 2, brush.px, pen.mode);
+        w.Block(box.l, box.t, box.r - 2, box.b - 2, brush.px, pen.mode);
         return;
     }
     const int64_t width = PenWidth(pen);
@@ -1000,8 +1063,7 @@ void Rectangle(Image& img, const Clip& clip, const TRect& r, const PenSpec& pen,
         const int64_t lo = width / 2, hi = (width - 1) / 2;
         const int64_t il = box.l + hi + 1, ir = box.r - 1 - lo - 1;
         const int64_t it = box.t + hi + 1, ib = box.b - 1 - lo - 1;
-        if (brush.visible && il <= ir && it <= ib)
-            for (int64_t y = std::max(it, win.y0); y <= std::min(ib, win.y1); ++y) w.Span(y, il, ir, brush.px, pen.mode);
+        if (brush.visible && il <= ir && it <= ib) w.Block(il, it, ir, ib, brush.px, pen.mode);
         Stroke(w, {{box.l, box.t}, {box.r - 1, box.t}, {box.r - 1, box.b - 1}, {box.l, box.b - 1}}, true, pen);
         return;
     }

@@ -633,6 +633,64 @@ TEST_F(CalendarPaintTest, ColourSetsCopyOnAssign) {
     EXPECT_EQ(Px(img, DayCell(12).Left + 1, DayCell(12).Top + 1), Rgb(vcl::clYellow));
 }
 
+// Texts drawn once are drawn again from what the first drawing left: a calendar
+// that painted another month at another size first must give the very pixels of
+// a new calendar painting the same month at the same size, whatever the style and
+// font, and where cells are too small for their text or lie at the image's edge.
+TEST_F(CalendarTest, RepaintsDrawTheSamePixelsAsAFirstPaint) {
+    struct FontCase {
+        const char* name;
+        int height;
+        vcl::TFontStyles style;
+    };
+    const FontCase fonts[] = {
+        {"MS Sans Serif", -11, {}},
+        {"Arial", -20, {vcl::TFontStyle::fsBold}},
+        {"Times New Roman", 15, {vcl::TFontStyle::fsItalic}},
+    };
+    const TCalendarDrawStyle styles[] = {TCalendarDrawStyle::cdsColorGrid, TCalendarDrawStyle::cdsMonoGrid,
+                                         TCalendarDrawStyle::cdsButtons};
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{191, 114}, {252, 161}, {60, 37}, {23, 19}};
+    form->SetBounds(0, 0, 400, 300);
+    auto make = [&](const FontCase& f, TCalendarDrawStyle style, Size size, TDateTime date) {
+        auto* c = new TestCalendar(form.get());
+        c->SetParent(form.get());
+        c->Font()->SetName(f.name);
+        c->Font()->SetHeight(f.height);
+        c->Font()->SetStyle(f.style);
+        c->Font()->SetColor(vcl::clBlack);
+        c->SetCalendarOptions(c->CalendarOptions() - TCalendarOption::coUseCurrentDate);
+        c->SetDrawStyle(style);
+        c->SetBounds(0, 0, size.w, size.h);
+        c->SetDate(date);
+        c->SetMarked(7, true);  // marks go with a change of month
+        return c;
+    };
+    for (const FontCase& f : fonts)
+        for (TCalendarDrawStyle style : styles)
+            for (const Size& size : sizes) {
+                SCOPED_TRACE(testing::Message() << f.name << " " << f.height << ", style "
+                                                << static_cast<int>(style) << ", " << size.w << "x" << size.h);
+                TestCalendar* seasoned = make(f, style, {191, 114}, D(2001, 12, 24));
+                seasoned->Snapshot();
+                seasoned->SetBounds(0, 0, size.w, size.h);
+                seasoned->SetDate(D(2002, 1, 15));
+                seasoned->SetMarked(7, true);
+                const gfx::Image again = seasoned->Snapshot();
+                const gfx::Image first = make(f, style, size, D(2002, 1, 15))->Snapshot();
+                ASSERT_EQ(again.Width(), first.Width());
+                ASSERT_EQ(again.Height(), first.Height());
+                int differing = 0;
+                for (int y = 0; y < first.Height(); ++y)
+                    for (int x = 0; x < first.Width(); ++x)
+                        if (again.Pixel(x, y) != first.Pixel(x, y)) ++differing;
+                EXPECT_EQ(differing, 0);
+            }
+}
+
 }  // namespace
 
 // ---- Day lookup ------------------------------------------------------------------------

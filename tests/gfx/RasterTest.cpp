@@ -238,6 +238,47 @@ TEST(RasterRect, FillRectIsRightAndBottomExclusive) {
     }
 }
 
+// Runs are written in wide steps with overlapping ends: every start column and
+// length must still give exactly columns l..r-1, on rows that start at
+// different alignments (67 pixels a row), whether the box or a clip rectangle
+// decides the ends.
+TEST(RasterRect, FillRectRunsOfEveryStartAndLength) {
+    for (int clipped = 0; clipped < 2; ++clipped)
+        for (int l = 0; l < 17; ++l)
+            for (int n = 0; n < 45; ++n) {
+                Image img(67, 5);
+                Clip clip;
+                int from = l, to = l + n;  // the columns expected
+                TRect box = Rect(l, 1, l + n, 4);
+                if (clipped) {
+                    clip.hasRect = true;
+                    clip.rect = Rect(l, 0, l + n, 4);
+                    box = Rect(-3, 1, 67 + 5, 4);
+                }
+                FillRect(img, clip, box, kBrush);
+                for (int y = 0; y < 5; ++y)
+                    for (int x = 0; x < 67; ++x) {
+                        const bool in = y >= 1 && y < 4 && x >= from && x < to;
+                        ASSERT_EQ(img.Pixel(x, y), in ? kBrush : 0u)
+                            << "clipped " << clipped << ", l " << l << ", n " << n << ", at " << x << "," << y;
+                    }
+            }
+}
+
+TEST(RasterRect, ImageFillCoversEveryPixel) {
+    for (auto [w, h] : {std::pair{1, 1}, {3, 1}, {4, 1}, {7, 1}, {9, 1}, {5, 3}, {67, 5}, {191, 114}}) {
+        Image img(w, h, kPen);
+        img.Fill(kBrush);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) wrong += img.Pixel(x, y) != kBrush;
+        EXPECT_EQ(wrong, 0) << w << "x" << h;
+    }
+    Image empty;
+    empty.Fill(kBrush);  // nothing to fill, nothing written
+    EXPECT_EQ(empty.Width(), 0);
+}
+
 TEST(RasterRect, FrameRectOnTheBorder) {
     Image img(6, 5);
     FrameRect(img, Clip{}, Rect(1, 1, 5, 4), kPen);
