@@ -1,6 +1,10 @@
 // A TZelLabel paint (the big embossed caption of the demo's label page) and the
 // canvas's text output against QPainter::drawText on a QImage of the same size.
 // Prints the ratios at the end.
+//
+// The canvas keeps laid-out texts and the ink of their lines, so a repaint of the same
+// caption draws from that cache. The "_First" cases empty the cache before every
+// iteration: they measure the first drawing of a text, as after a caption or font change.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
@@ -60,12 +64,13 @@ void BM_ZelLabel_Paint(benchmark::State& st) {
 
 // The label's text work without the label: three DrawText calls (highlight,
 // shadow, text) and one measurement, as a paint with highlight and shadow does.
-void BM_Canvas_DrawText(benchmark::State& st) {
+void CanvasDrawText(benchmark::State& st, bool first) {
     vcl::TBitmap bmp(kWidth, kHeight);
     vcl::TCanvas* c = bmp.Canvas();
     SetupFont(c->Font());
     c->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
     for (auto _ : st) {
+        if (first) vcl::detail::ClearTextCache();
         rtl::TRect r = rtl::Rect(0, 0, kWidth, kHeight);
         c->DrawText(kCaption, r, vcl::DT_CALCRECT | vcl::DT_EXPANDTABS);
         for (int i = 0; i < 3; ++i) {
@@ -77,6 +82,8 @@ void BM_Canvas_DrawText(benchmark::State& st) {
         benchmark::ClobberMemory();
     }
 }
+void BM_Canvas_DrawText(benchmark::State& st) { CanvasDrawText(st, false); }
+void BM_Canvas_DrawText_First(benchmark::State& st) { CanvasDrawText(st, true); }
 
 QFont PeerFont() {
     QFont f(QString::fromStdString(vcl::MapFontFamily("Times New Roman")));
@@ -104,16 +111,19 @@ void BM_QPainter_drawText(benchmark::State& st) {
     }
 }
 
-void BM_Canvas_TextOut(benchmark::State& st) {
+void CanvasTextOut(benchmark::State& st, bool first) {
     vcl::TBitmap bmp(kWidth, kHeight);
     vcl::TCanvas* c = bmp.Canvas();
     SetupFont(c->Font());
     c->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
     for (auto _ : st) {
+        if (first) vcl::detail::ClearTextCache();
         c->TextOut(4, 1, kCaption);
         benchmark::ClobberMemory();
     }
 }
+void BM_Canvas_TextOut(benchmark::State& st) { CanvasTextOut(st, false); }
+void BM_Canvas_TextOut_First(benchmark::State& st) { CanvasTextOut(st, true); }
 
 void BM_QPainter_drawText_Point(benchmark::State& st) {
     QImage img(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
@@ -133,6 +143,8 @@ BENCHMARK(BM_ZelLabel_Paint);
 BENCHMARK(BM_Canvas_DrawText);
 BENCHMARK(BM_QPainter_drawText);
 BENCHMARK(BM_Canvas_TextOut);
+BENCHMARK(BM_Canvas_DrawText_First);
+BENCHMARK(BM_Canvas_TextOut_First);
 BENCHMARK(BM_QPainter_drawText_Point);
 
 }  // namespace
@@ -144,5 +156,9 @@ int main(int argc, char** argv) {
     rep.Compare("BM_ZelLabel_Paint", "BM_QPainter_drawText", "ZelLabel_Paint / QPainter_drawText");
     rep.Compare("BM_Canvas_DrawText", "BM_QPainter_drawText", "Canvas_DrawText / QPainter_drawText");
     rep.Compare("BM_Canvas_TextOut", "BM_QPainter_drawText_Point", "Canvas_TextOut / QPainter_drawText_Point");
+    rep.Compare("BM_Canvas_DrawText_First", "BM_QPainter_drawText",
+                "Canvas_DrawText, first drawing / QPainter_drawText");
+    rep.Compare("BM_Canvas_TextOut_First", "BM_QPainter_drawText_Point",
+                "Canvas_TextOut, first drawing / QPainter_drawText_Point");
     return qw_bench::RunBenchmarks(argc, argv, rep);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 #include "ZelCal/AstroCalc.h"
 #include "common/CompUtils.h"
@@ -443,134 +442,6 @@ int16_t TZelCalendar::paintHoliday(int year, int month, int n, TDateTime cellDat
     return code;
 }
 
-// ---- Cell text ------------------------------------------------------------------------
-// A repaint shows the same few dozen short texts (weekday names, day numbers)
-// as the one before, and shaping them is most of a repaint's time. Fonts are
-// drawn without antialiasing at whole-pixel positions, so a text in a font is a
-// fixed set of pixels around its top-left corner, every one in the font colour.
-// The first time a text is met in a font, the canvas draws it as usual and the
-// same text is drawn once more onto an empty image, whose pixels are kept as
-// row runs; later paints write these runs in the font colour through the clip
-// the canvas would have used. A text whose drawing does not fit that model
-// (pixels other than the ink colour, ink at the edge of the probe) is always
-// left to the canvas.
-
-struct TZelCalendar::TextInkCache {
-    struct Run {
-        int y, x0, x1;  // row and inclusive columns, relative to the text's top-left corner
-    };
-    struct Ink {
-        int width = 0, height = 0;  // the text's extent, as the canvas measures it
-        bool usable = false;
-        std::vector<Run> runs;
-    };
-    struct FontInks {
-        std::string name;
-        int height = 0;
-        TFontStyles style;
-        TFontPitch pitch = TFontPitch::fpDefault;
-        std::unordered_map<std::string, Ink> texts;
-    };
-    // Few fonts and texts take turns in a calendar; the bounds only keep a
-    // calendar whose font changes again and again from growing without end.
-    static constexpr std::size_t kMaxFonts = 8;
-    static constexpr std::size_t kMaxTexts = 256;
-    std::vector<FontInks> fonts;
-
-    std::unordered_map<std::string, Ink>& For(const TFont& f) {
-        for (FontInks& fi : fonts)
-            if (fi.name == f.Name() && fi.height == f.Height() && fi.style == f.Style() && fi.pitch == f.Pitch())
-                return fi.texts.size() < kMaxTexts ? fi.texts : (fi.texts.clear(), fi.texts);
-        if (fonts.size() >= kMaxFonts) fonts.clear();
-        FontInks& fi = fonts.emplace_back();
-        fi.name = f.Name();
-        fi.height = f.Height();
-        fi.style = f.Style();
-        fi.pitch = f.Pitch();
-        return fi.texts;
-    }
-
-    static Ink Probe(TFont* font, const std::string& s) {
-        Ink ink;
-        TCanvas probe;
-        probe.SetFont(font);
-        const auto ext = probe.TextExtent(s);
-        ink.width = ext.cx;
-        ink.height = ext.cy;
-        if (ext.cx < 0 || ext.cy <= 0 || ext.cx > 4096 || ext.cy > 1024) return ink;
-        const int pad = ext.cy + 8;  // far more than any overhang of a short text
-        gfx::Image img(ext.cx + 2 * pad, ext.cy + 2 * pad, 0);
-        probe.SetTarget(&img);
-        probe.Brush()->SetStyle(TBrushStyle::bsClear);
-        probe.Font()->SetColor(clBlack);
-        probe.TextOut(pad, pad, s);
-        const uint32_t inkPx = gfx::ToPixel(clBlack);
-        for (int y = 0; y < img.Height(); ++y) {
-            const uint32_t* row = img.Row(y);
-            for (int x = 0; x < img.Width(); ++x) {
-                if (row[x] == 0) continue;
-                if (row[x] != inkPx || x == 0 || y == 0 || x == img.Width() - 1 || y == img.Height() - 1) {
-                    ink.runs.clear();
-                    return ink;
-                }
-                int e = x;
-                while (e + 1 < img.Width() && row[e + 1] == inkPx) ++e;
-                ink.runs.push_back({y - pad, x - pad, e - pad});
-                x = e;
-            }
-        }
-        ink.usable = true;
-        return ink;
-    }
-};
-
-void TZelCalendar::drawCellText(const std::string& s, const TRect& rect) {
-    TCanvas* c = Canvas();
-    TRect r = rect;
-    constexpr unsigned flags = DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX;
-    // An empty text draws nothing (cells are drawn only while painting).
-    if (s.empty()) return;
-    gfx::Image* target = c->Target();
-    if (!target || c->Clip().hasEllipse || c->Brush()->Style() != TBrushStyle::bsClear ||
-        s.find_first_of("\r\n") != std::string::npos) {
-        c->DrawText(s, r, flags);
-        return;
-    }
-    if (!textInk_) textInk_ = std::make_unique<TextInkCache>();
-    auto& texts = textInk_->For(*c->Font());
-    auto it = texts.find(s);
-    if (it == texts.end()) {
-        c->DrawText(s, r, flags);
-        texts.emplace(s, TextInkCache::Probe(c->Font(), s));
-        return;
-    }
-    const TextInkCache::Ink& ink = it->second;
-    if (!ink.usable) {
-        c->DrawText(s, r, flags);
-        return;
-    }
-    // Where the canvas puts a centred single line, and the clip it draws through.
-    const int x = r.Left + (r.Width() - ink.width) / 2;
-    const int y = r.Top + (r.Height() - ink.height) / 2;
-    TRect cr = c->ClipRect();
-    cr.Left = std::max(cr.Left, r.Left);
-    cr.Top = std::max(cr.Top, r.Top);
-    cr.Right = std::min(cr.Right, r.Right);
-    cr.Bottom = std::min(cr.Bottom, r.Bottom);
-    // The canvas leaves out a line lying wholly outside the image, by its margin.
-    const int margin = std::max(4, ink.height / 2);
-    if (x + ink.width + margin < 0 || y + ink.height + margin < 0 || x - margin >= target->Width() ||
-        y - margin >= target->Height())
-        return;
-    const uint32_t px = gfx::ToPixel(c->Font()->Color());
-    for (const TextInkCache::Run& run : ink.runs) {
-        const int yy = y + run.y;
-        if (yy < cr.Top || yy >= cr.Bottom) continue;
-        const int x0 = std::max(x + run.x0, cr.Left), x1 = std::min(x + run.x1, cr.Right - 1);
-        if (x0 <= x1) std::fill(target->Row(yy) + x0, target->Row(yy) + x1 + 1, px);
-    }
-}
-
 // Every cell of one paint compares with the same today.
 void TZelCalendar::Paint() {
     paintToday_ = rtl::Date();
@@ -654,7 +525,8 @@ void TZelCalendar::DrawCell(int col, int row, const TRect& rect, TGridDrawState 
     }
 
     c->Brush()->SetStyle(TBrushStyle::bsClear);
-    drawCellText(s, r);
+    // An empty text draws nothing (cells are drawn only while painting).
+    if (!s.empty()) c->DrawText(s, r, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
     (void)state;
 }
 

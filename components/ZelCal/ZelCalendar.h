@@ -153,10 +153,6 @@ private:
     void drawButtonFrame(const rtl::TRect& r, bool pressed);
     // Holiday code of day n of the shown month, kept per month and state for painting.
     int16_t paintHoliday(int year, int month, int n, rtl::TDateTime cellDate);
-    // The cell's text, centred in r, as the canvas's DrawText would draw it (the
-    // canvas's font, colour and clip), from the ink kept per font and text.
-    void drawCellText(const std::string& s, const rtl::TRect& r);
-    struct TextInkCache;
 
     std::unique_ptr<TCalendarColors> backgroundColors_;
     std::unique_ptr<TCalendarColors> textColors_;
@@ -173,7 +169,6 @@ private:
     bool preciseAstroData_ = false;
     long holidayCacheKey_ = -1;
     std::array<int16_t, 32> holidayCache_{};
-    std::unique_ptr<TextInkCache> textInk_;
     rtl::TDateTime paintToday_ = 0;  // today, read once per paint
 };
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 
 // Rasterization rules used throughout this file (Raster.h states them in full)
@@ -124,46 +125,104 @@ bool EllipseRow(const Box& bx, int64_t y, int64_t& xl, int64_t& xr) {
     return xl <= xr;
 }
 
-// Rows of an ellipse shape as the platform draws it: pixel centres inside the
-// ellipse of the box shrunk by a tenth of a pixel in diameter; a box one or two
-// pixels wide or high is taken whole. With X and Y as in
-// EllipseRow and A = 10W - 1, B = 10H - 1 (tenths of a pixel) the test is
-// 100 X² B² + 100 Y² A² <= A² B².
-bool ShapeEllipseRow(const Box& bx, int64_t y, int64_t& xl, int64_t& xr) {
-    if (bx.Empty() || y < bx.t || y >= bx.b) return false;
-    if (bx.W() <= 2 || bx.H() <= 2) {  // one or two pixels across: the whole box
-        xl = bx.l;
-        xr = bx.r - 1;
+// The rows of an ellipse shape as the platform traces them. Its outline is an
+// integer walk over the first quadrant on the box's pixel grid, with a = W - 1
+// and b = H - 1 as diameters (twice the distances between the centres of the
+// outermost pixels), started on the middle row(s) at the box's left and right
+// columns and ending when the two sides meet:
+//     dx = 4(1 - a)b², dy = 4(1 + b mod 2)a², err = dx + dy + (b mod 2)a²;
+//     x = 0; rows lower = (b + 1) / 2 and upper = lower - (b mod 2);
+//     repeat: the pixels (x, lower), (a - x, lower), (x, upper), (a - x, upper);
+//             e = 2 err;
+//             if e <= dy: lower += 1, upper -= 1, dy += 8a², err += dy;
+//             if e >= dx: x += 1, dx += 8b², err += dx;
+//     while x <= a - x.
+// Each row's span runs between the pixels the walk first set on it; rows the
+// walk never reaches are empty (the ends of tall thin boxes). The walk's pixels
+// are exactly the shape's pixels with a 4-neighbour outside it, so they are
+// also its one-pixel outline.
+//
+// Boxes of up to kTraceLimit pixels a side are traced (about (W + H) / 2
+// steps, in 64-bit arithmetic up to 2^15 pixels a side and 128-bit beyond);
+// larger ones, far outside anything shown, take the pixels whose centres lie
+// inside the inscribed ellipse (EllipseRow) instead.
+constexpr int64_t kTraceLimit = int64_t{1} << 20;
+
+// Left offsets of the rows of the upper half of a traced W x H ellipse shape:
+// off[j] for rows j and H - 1 - j, -1 for an empty row.
+template <typename T>
+void TraceEllipse(int64_t W, int64_t H, std::vector<int32_t>& off) {
+    const T a = W - 1, b = H - 1, b1 = b & 1;
+    off.assign(static_cast<std::size_t>((H + 1) / 2), -1);
+    T dx = 4 * (1 - a) * b * b, dy = 4 * (b1 + 1) * a * a;
+    T err = dx + dy + b1 * a * a;
+    const T a8 = 8 * a * a, b8 = 8 * b * b;
+    int64_t x = 0, upper = static_cast<int64_t>((b + 1) / 2 - b1);
+    const int64_t last = W - 1;
+    off[static_cast<std::size_t>(upper)] = 0;
+    for (;;) {
+        const T e2 = 2 * err;
+        if (e2 <= dy) {
+            --upper;
+            dy += a8;
+            err += dy;
+        }
+        if (e2 >= dx) {
+            ++x;
+            dx += b8;
+            err += dx;
+        }
+        if (x > last - x || upper < 0) break;
+        if (off[static_cast<std::size_t>(upper)] < 0) off[static_cast<std::size_t>(upper)] = static_cast<int32_t>(x);
+    }
+}
+
+// One ellipse shape's rows, traced once and then read row by row. The last
+// traced size is kept per thread, so that repeated shapes, the elliptic clip
+// and hit tests do not trace again.
+class EllipseShape {
+public:
+    EllipseShape() = default;
+    explicit EllipseShape(const Box& bx) : bx_(bx) {
+        if (bx.Empty()) return;
+        whole_ = bx.W() <= 2 || bx.H() <= 2;
+        traced_ = !whole_ && bx.W() <= kTraceLimit && bx.H() <= kTraceLimit;
+        if (!traced_) return;
+        thread_local int64_t cachedW = 0, cachedH = 0;
+        thread_local std::shared_ptr<const std::vector<int32_t>> cached;
+        if (!cached || cachedW != bx.W() || cachedH != bx.H()) {
+            auto off = std::make_shared<std::vector<int32_t>>();
+            if (bx.W() <= (int64_t{1} << 15) && bx.H() <= (int64_t{1} << 15)) TraceEllipse<int64_t>(bx.W(), bx.H(), *off);
+            else TraceEllipse<i128>(bx.W(), bx.H(), *off);
+            cached = std::move(off);
+            cachedW = bx.W();
+            cachedH = bx.H();
+        }
+        off_ = cached;
+    }
+    bool Row(int64_t y, int64_t& xl, int64_t& xr) const {
+        if (bx_.Empty() || y < bx_.t || y >= bx_.b) return false;
+        if (whole_) {  // one or two pixels across: the whole box
+            xl = bx_.l;
+            xr = bx_.r - 1;
+            return true;
+        }
+        if (!traced_) return EllipseRow(bx_, y, xl, xr);
+        int64_t j = y - bx_.t;
+        if (j >= static_cast<int64_t>(off_->size())) j = bx_.H() - 1 - j;
+        const int64_t o = (*off_)[static_cast<std::size_t>(j)];
+        if (o < 0) return false;
+        xl = bx_.l + o;
+        xr = bx_.r - 1 - o;
         return true;
     }
-    int64_t Xm;
-    if (bx.W() < (int64_t{1} << 12) && bx.H() < (int64_t{1} << 12)) {
-        // A²B² < 2^62: 64-bit arithmetic suffices.
-        const int64_t A = 10 * bx.W() - 1, B = 10 * bx.H() - 1;
-        const int64_t Y = 2 * y + 1 - (bx.t + bx.b);
-        const int64_t M = A * A * (B * B - 100 * Y * Y);  // 100 X² B² <= M
-        if (M < 0) return false;
-        const int64_t K = 100 * B * B;
-        int64_t X = static_cast<int64_t>(std::sqrt(static_cast<double>(M) / static_cast<double>(K)));
-        while ((X + 1) * (X + 1) * K <= M) ++X;
-        while (X > 0 && X * X * K > M) --X;
-        Xm = X;
-    } else {
-        const i128 A = 10 * i128{bx.W()} - 1, B = 10 * i128{bx.H()} - 1;
-        const i128 Y = 2 * i128{y} + 1 - (bx.t + bx.b);
-        const i128 M = A * A * (B * B - 100 * Y * Y);
-        if (M < 0) return false;
-        const i128 K = 100 * B * B;
-        i128 X = static_cast<i128>(std::sqrt(static_cast<long double>(M) / static_cast<long double>(K)));
-        while ((X + 1) * (X + 1) * K <= M) ++X;
-        while (X > 0 && X * X * K > M) --X;
-        Xm = static_cast<int64_t>(X);
-    }
-    const int64_t s = bx.l + bx.r - 1;
-    xl = -FloorDiv(-(s - Xm), 2);
-    xr = FloorDiv(s + Xm, 2);
-    return xl <= xr;
-}
+    const Box& box() const { return bx_; }
+
+private:
+    Box bx_{0, 0, 0, 0};
+    bool whole_ = false, traced_ = false;
+    std::shared_ptr<const std::vector<int32_t>> off_;
+};
 
 enum class ShapeKind { Rect, Ellipse, RoundRect };
 
@@ -172,7 +231,26 @@ struct ShapeDef {
     int64_t ew = 0, eh = 0;  // corner ellipse size (round rectangle)
 };
 
-bool ShapeRow(const ShapeDef& def, const Box& bx, int64_t y, int64_t& xl, int64_t& xr) {
+// The ellipse a shape takes its rows from: the box's own for an ellipse, the
+// corner ellipse's for a round rectangle (none for a rectangle).
+EllipseShape ShapeEllipse(const ShapeDef& def, const Box& bx) {
+    if (bx.Empty()) return EllipseShape();
+    switch (def.kind) {
+        case ShapeKind::Rect:
+            return EllipseShape();
+        case ShapeKind::Ellipse:
+            return EllipseShape(bx);
+        case ShapeKind::RoundRect: {
+            const int64_t ew = std::min(def.ew, bx.W()), eh = std::min(def.eh, bx.H());
+            if (ew <= 1 || eh <= 1) return EllipseShape();
+            return EllipseShape(Box{0, 0, ew, eh});
+        }
+    }
+    return EllipseShape();
+}
+
+// Row y of the shape; `ell` is ShapeEllipse(def, bx).
+bool ShapeRow(const ShapeDef& def, const Box& bx, const EllipseShape& ell, int64_t y, int64_t& xl, int64_t& xr) {
     if (bx.Empty() || y < bx.t || y >= bx.b) return false;
     switch (def.kind) {
         case ShapeKind::Rect:
@@ -180,7 +258,7 @@ bool ShapeRow(const ShapeDef& def, const Box& bx, int64_t y, int64_t& xl, int64_
             xr = bx.r - 1;
             return true;
         case ShapeKind::Ellipse:
-            return ShapeEllipseRow(bx, y, xl, xr);
+            return ell.Row(y, xl, xr);
         case ShapeKind::RoundRect: {
             const int64_t ew = std::min(def.ew, bx.W()), eh = std::min(def.eh, bx.H());
             if (ew <= 1 || eh <= 1) {
@@ -197,7 +275,7 @@ bool ShapeRow(const ShapeDef& def, const Box& bx, int64_t y, int64_t& xl, int64_
                 return true;
             }
             int64_t el, er;
-            if (!ShapeEllipseRow(Box{0, 0, ew, eh}, j, el, er)) return false;
+            if (!ell.Row(j, el, er)) return false;
             xl = bx.l + el;
             xr = bx.r - 1 - el;
             return xl <= xr;
@@ -314,7 +392,7 @@ inline uint32_t Combine(uint32_t dst, uint32_t px, PenMode mode) {
 class Writer {
 public:
     Writer(Image& img, const Clip& clip) : img_(img), clip_(clip), win_(VisibleWindow(img, clip)) {
-        if (clip.hasEllipse) ellipse_ = ClipEllipseBox(clip.ellipse);
+        if (clip.hasEllipse) ellipse_ = EllipseShape(ClipEllipseBox(clip.ellipse));
     }
     const Window& Win() const { return win_; }
 
@@ -325,7 +403,7 @@ public:
         x1 = std::min(x1, win_.x1);
         if (clip_.hasEllipse) {
             int64_t el, er;
-            if (!ShapeEllipseRow(ellipse_, y, el, er)) return;
+            if (!ellipse_.Row(y, el, er)) return;
             x0 = std::max(x0, el);
             x1 = std::min(x1, er);
         }
@@ -356,7 +434,7 @@ public:
         if (x < win_.x0 || x > win_.x1 || y < win_.y0 || y > win_.y1) return;
         if (clip_.hasEllipse) {
             int64_t el, er;
-            if (!ShapeEllipseRow(ellipse_, y, el, er) || x < el || x > er) return;
+            if (!ellipse_.Row(y, el, er) || x < el || x > er) return;
         }
         uint32_t& d = img_.Row(static_cast<int>(y))[x];
         d = Combine(d, px, mode);
@@ -372,7 +450,7 @@ private:
     Image& img_;
     const Clip& clip_;
     Window win_;
-    Box ellipse_;
+    EllipseShape ellipse_;
 };
 
 int PenWidth(const PenSpec& pen) { return std::clamp(pen.width, 1, 1 << 16); }
@@ -730,9 +808,10 @@ Rows BuildRows(const ShapeDef& def, const Box& bx, int64_t y0, int64_t y1) {
     const std::size_t n = static_cast<std::size_t>(rows.y1 - rows.y0 + 1);
     rows.xl.assign(n, 1);
     rows.xr.assign(n, 0);
+    const EllipseShape ell = ShapeEllipse(def, bx);
     for (int64_t y = rows.y0; y <= rows.y1; ++y) {
         int64_t l, r;
-        if (ShapeRow(def, bx, y, l, r)) {
+        if (ShapeRow(def, bx, ell, y, l, r)) {
             rows.xl[y - rows.y0] = l;
             rows.xr[y - rows.y0] = r;
         }
@@ -801,9 +880,12 @@ ShapeRaster MakeShapeRaster(const ShapeDef& def, const Box& box, const PenSpec& 
         else s.innerRows = BuildRows(def, innerBox, s.y0 - 1, s.y1 + 1);
         s.penRing = true;
     } else {
-        // An ellipse one or two pixels wide or high fills like a rectangle
+        // An ellipse one or two pixels wide or high, and a round rectangle whose
+        // corner ellipse is (after it is cut to the box), fill like a rectangle
         // without a pen: l..r-2 x t..b-2.
-        const bool thin = def.kind == ShapeKind::Ellipse && (box.W() <= 2 || box.H() <= 2);
+        const bool thin =
+            (def.kind == ShapeKind::Ellipse && (box.W() <= 2 || box.H() <= 2)) ||
+            (def.kind == ShapeKind::RoundRect && (std::min(def.ew, box.W()) <= 2 || std::min(def.eh, box.H()) <= 2));
         const int64_t cut = shrinkWithoutPen || thin ? 1 : 0;
         Box fillBox{box.l, box.t, box.r - cut, box.b - cut};
         s.y0 = std::max(win.y0, fillBox.t);
@@ -829,13 +911,74 @@ void DrawShape(Image& img, const Clip& clip, const ShapeDef& def, const TRect& r
     // still draws).
     if (box.W() == 1 && box.H() == 1 && (!pen.visible || PenWidth(pen) == 1)) return;
     ShapeRaster s = MakeShapeRaster(def, box, pen, w.Win(), false);
+    const bool thinPen = s.penRing && PenWidth(pen) == 1;
+    // With a one-pixel pen the outline of an ellipse is a closed path through
+    // the traced pixels, quadrant by quadrant. Where two quadrants share pixels
+    // the path runs there and back and meets them twice (which only shows in a
+    // non-copy mode): the middle row of a box an odd number of pixels high
+    // (all of its outline pixels but the two ends), and everything but the two
+    // ends of a box one pixel wide. The brush goes under the outline too,
+    // except in a box one or two pixels across, which the outline alone covers.
+    const bool ellipse = def.kind == ShapeKind::Ellipse && thinPen;
+    const bool thin = box.W() <= 2 || box.H() <= 2;
+    const bool copy = pen.mode == PenMode::Copy;
+    const bool roundCorners =
+        def.kind == ShapeKind::RoundRect && std::min(def.ew, box.W()) > 2 && std::min(def.eh, box.H()) > 2;
+    const bool brushUnder = thinPen && (def.kind == ShapeKind::Ellipse || roundCorners) && !thin && !copy;
+    const bool useBrush = brush.visible && !(ellipse && thin);
+    // A round rectangle one pixel wide or high is a path there and back too.
+    const bool thinRound = def.kind == ShapeKind::RoundRect && thinPen && (box.W() == 1 || box.H() == 1);
+    const bool twice = (ellipse || thinRound) && !copy;
+    const int64_t middle = ellipse && box.H() % 2 ? box.t + box.H() / 2 : box.H() == 1 ? box.t : box.t - 1;
+    if (copy && !clip.hasEllipse) {
+        // Copy mode: outline and inside are disjoint, so each row is written
+        // straight into the image, the inside found once for brush and ring.
+        const Window& win = w.Win();
+        auto put = [&](uint32_t* row, int64_t x0, int64_t x1, uint32_t px) {
+            x0 = std::max(x0, win.x0);
+            x1 = std::min(x1, win.x1);
+            if (x0 <= x1) FillPixels(row + x0, x1 - x0 + 1, px);
+        };
+        for (int64_t y = s.y0; y <= s.y1; ++y) {
+            uint32_t* row = img.Row(static_cast<int>(y));
+            int64_t il = 1, ir = 0;
+            if (!s.penRing) {
+                if (useBrush && s.innerRows.Get(y, il, ir)) put(row, il, ir, brush.px);
+                continue;
+            }
+            int64_t ol, orr;
+            if (!s.outer.Get(y, ol, orr)) {
+                if (useBrush && InsideRow(s.inner(), y, il, ir)) put(row, il, ir, brush.px);
+                continue;
+            }
+            const bool inside = InsideRow(s.inner(), y, il, ir);
+            if (!inside || il > orr || ir < ol) {
+                put(row, ol, orr, pen.px);
+                if (inside && useBrush) put(row, il, ir, brush.px);
+                continue;
+            }
+            if (il > ol) put(row, ol, il - 1, pen.px);
+            if (useBrush) put(row, il, ir, brush.px);
+            if (ir < orr) put(row, ir + 1, orr, pen.px);
+        }
+        return;
+    }
     for (int64_t y = s.y0; y <= s.y1; ++y) {
         int64_t l, r;
-        if (brush.visible && BrushRow(s, y, l, r)) w.Span(y, l, r, brush.px, pen.mode);
+        if (useBrush) {
+            if (brushUnder ? s.outer.Get(y, l, r) : BrushRow(s, y, l, r)) w.Span(y, l, r, brush.px, pen.mode);
+        }
         if (s.penRing) {
             int64_t p[4];
             int n = s.RingPieces(y, p);
             for (int i = 0; i < n; ++i) w.Span(y, p[2 * i], p[2 * i + 1], pen.px, pen.mode);
+            if (!twice) continue;
+            if (box.W() == 1) {
+                if (y > box.t && y < box.b - 1) w.Span(y, box.l, box.l, pen.px, pen.mode);
+            } else if (y == middle) {
+                for (int i = 0; i < n; ++i)
+                    w.Span(y, std::max(p[2 * i], box.l + 1), std::min(p[2 * i + 1], box.r - 2), pen.px, pen.mode);
+            }
         }
     }
 }
@@ -918,6 +1061,49 @@ TPoint RadialEnd(const Box& bx, const Sweep& sweep, TPoint p) {
     return NearestPixel(bx, sweep, cx + dx * s, cy + dy * s);
 }
 
+// True when (x, y) is one of the outline pixels of the ellipse shape.
+bool OnOutline(const EllipseShape& ell, int64_t x, int64_t y) {
+    int64_t l, r;
+    if (!ell.Row(y, l, r) || x < l || x > r) return false;
+    if (x == l || x == r) return true;
+    int64_t ul, ur, dl, dr;
+    return !ell.Row(y - 1, ul, ur) || x < ul || x > ur || !ell.Row(y + 1, dl, dr) || x < dl || x > dr;
+}
+
+// A number that grows with the counter-clockwise angle from `from` to `to`
+// (0 up to 4, one per quarter turn), without trigonometry.
+double CcwOrder(Vec from, Vec to) {
+    const double x = static_cast<double>(Dot(from, to)), y = static_cast<double>(Cross(from, to));
+    const double s = std::fabs(x) + std::fabs(y);
+    if (s == 0) return 0;
+    const double t = y / s;  // -1 .. 1
+    if (y >= 0) return x >= 0 ? t : 2 - t;
+    return x < 0 ? 2 - t : 4 + t;
+}
+
+// The ends of an arc as drawn: of the outline pixels next to where the radial
+// meets the ellipse, the first inside the sweep (start) or the last (end).
+TPoint ArcEnd(const Box& bx, const EllipseShape& ell, const Sweep& sweep, TPoint p, bool start) {
+    const TPoint near = RadialEnd(bx, sweep, p);
+    if (sweep.full) return near;
+    const Vec radial = start ? sweep.a : sweep.b;
+    TPoint best = near;
+    double bestOrder = 5;
+    for (int64_t reach = 1; reach <= 2 && bestOrder > 4; ++reach)
+        for (int64_t y = int64_t{near.Y} - reach; y <= int64_t{near.Y} + reach; ++y)
+            for (int64_t x = int64_t{near.X} - reach; x <= int64_t{near.X} + reach; ++x) {
+                if (!OnOutline(ell, x, y)) continue;
+                const Vec v = PixelVec(bx, x, y);
+                if (!sweep.Contains(v)) continue;
+                const double o = start ? CcwOrder(radial, v) : CcwOrder(v, radial);
+                if (o < bestOrder) {
+                    bestOrder = o;
+                    best = TPoint{static_cast<int>(x), static_cast<int>(y)};
+                }
+            }
+    return best;
+}
+
 TPoint CentrePixel(const Box& bx, const Sweep& sweep) {
     return NearestPixel(bx, sweep, (bx.l + bx.r - 1) / 2.0, (bx.t + bx.b - 1) / 2.0);
 }
@@ -933,7 +1119,8 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
     const bool useBrush = kind != ArcKind::Arc && brush.visible;
     if (!pen.visible && !useBrush) return;
     const Sweep sweep = MakeSweep(box, p3, p4);
-    const TPoint s = RadialEnd(box, sweep, p3), e = RadialEnd(box, sweep, p4);
+    const EllipseShape ell(box);
+    const TPoint s = ArcEnd(box, ell, sweep, p3, true), e = ArcEnd(box, ell, sweep, p4, false);
     const Vec sv = PixelVec(box, s.X, s.Y), ev = PixelVec(box, e.X, e.Y);
     ShapeDef def{ShapeKind::Ellipse, 0, 0};
     ShapeRaster sr = MakeShapeRaster(def, box, pen, w.Win(), true);
@@ -958,7 +1145,8 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
             int n = sr.RingPieces(y, p);
             for (int i = 0; i < n; ++i)
                 for (int64_t x = std::max(p[2 * i], w.Win().x0); x <= std::min(p[2 * i + 1], w.Win().x1); ++x)
-                    if (sweep.Contains(PixelVec(box, x, y))) w.Dot(x, y, pen.px, pen.mode);
+                    if (sweep.Contains(PixelVec(box, x, y)) && (sweep.full || x != e.X || y != e.Y))
+                        w.Dot(x, y, pen.px, pen.mode);
         }
     }
     if (!pen.visible || sweep.full) return;
@@ -990,7 +1178,7 @@ bool Clip::Allows(int x, int y) const {
     if (hasRect && !PtInRect(rect, TPoint{x, y})) return false;
     if (hasEllipse) {
         int64_t l, r;
-        if (!ShapeEllipseRow(ClipEllipseBox(ellipse), y, l, r) || x < l || x > r) return false;
+        if (!EllipseShape(ClipEllipseBox(ellipse)).Row(y, l, r) || x < l || x > r) return false;
     }
     return true;
 }
@@ -999,7 +1187,7 @@ bool PtInEllipse(const TRect& r, int x, int y) {
     Box bx = MakeBox(r, true);
     if (bx.W() == 1 && bx.H() == 1) return false;  // Ellipse() draws nothing for it
     int64_t l, rr;
-    if (!ShapeEllipseRow(bx, y, l, rr)) return false;
+    if (!EllipseShape(bx).Row(y, l, rr)) return false;
     return x >= l && x <= rr;
 }
 
@@ -1247,6 +1435,7 @@ void MapRect(Image& dst, const Clip& clip, const TRect& to, const Image& src, co
         if (mirrorX) j = afw - 1 - j;
         colMap[static_cast<std::size_t>(x - x0)] = fl + j;
     }
+    const EllipseShape clipShape = clip.hasEllipse ? EllipseShape(ClipEllipseBox(clip.ellipse)) : EllipseShape();
     for (int64_t y = y0; y <= y1; ++y) {
         const int64_t i = y - tt;
         int64_t j = static_cast<int64_t>((static_cast<i128>(2 * i + 1) * afh) / (2 * ath));
@@ -1255,12 +1444,8 @@ void MapRect(Image& dst, const Clip& clip, const TRect& to, const Image& src, co
         if (sy < 0 || sy >= src.Height()) continue;
         const uint32_t* srow = src.Row(static_cast<int>(sy));
         uint32_t* drow = dst.Row(static_cast<int>(y));
-        Box ell;
         int64_t el = x0, er = x1;
-        if (clip.hasEllipse) {
-            ell = ClipEllipseBox(clip.ellipse);
-            if (!EllipseRow(ell, y, el, er)) continue;
-        }
+        if (clip.hasEllipse && !clipShape.Row(y, el, er)) continue;
         for (int64_t x = std::max(x0, el); x <= std::min(x1, er); ++x) {
             const int64_t sx = colMap[static_cast<std::size_t>(x - x0)];
             if (sx < 0 || sx >= src.Width()) continue;

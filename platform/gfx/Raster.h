@@ -42,29 +42,54 @@
 // Ellipse shapes (Ellipse, RoundRect, Arc, Pie, Chord) fit the box (l, t, r, b)
 // the same way Rectangle does: columns l..r-1, rows t..b-1.
 // - An inverted box is normalised (FillRect and FrameRect draw nothing for one).
-// - The platform's outline is always the set of the shape's pixels with a
-//   4-neighbour outside it (thin, 8-connected); the brush covers the rest. So
-//   the shape alone decides both. A box one or two pixels wide or high gives
-//   the whole box. Otherwise a pixel belongs to the shape when its centre lies
-//   inside the ellipse inscribed in the box shrunk by a tenth of a pixel in
-//   both diameters (centred on the box): with X = 2x + 1 - (l + r),
-//   Y = 2y + 1 - (t + b), A = 10W - 1 and B = 10H - 1 the test is
-//   100 X² B² + 100 Y² A² <= A² B². This is the closest rule of that family to
-//   the platform's pixels (a tenth fits more cases than no shrink or a fifth),
-//   not yet the platform's own: its small ellipses (a 3 x 3 box gives a plus)
-//   and the ends of tall thin boxes (3 x 8 draws rows 1..6 only) follow a walk
-//   of its own, and the comparison test keeps these shapes as open cases.
-// - Round rectangles take their corners from the ellipse of the ew x eh box by
-//   the same rule, and the elliptic clip its region.
+// - A box one or two pixels wide or high gives the whole box. Otherwise the
+//   shape is traced by an integer walk over the first quadrant with a = W - 1
+//   and b = H - 1 (the distances between the centres of the outermost pixels,
+//   in pixels, so doubled half-axes), starting on the middle row(s) at the
+//   left and right columns:
+//     dx = 4(1 - a)b², dy = 4(1 + b mod 2)a², err = dx + dy + (b mod 2)a²;
+//     x = 0, rows lower = (b + 1) / 2, upper = lower - (b mod 2);
+//     repeat: pixels (x, lower), (a - x, lower), (x, upper), (a - x, upper);
+//       e = 2 err; if e <= dy: lower += 1, upper -= 1, dy += 8a², err += dy;
+//       if e >= dx: x += 1, dx += 8b², err += dx;
+//     while x <= a - x.
+//   Each row spans between the pixels the walk first set on it; rows the walk
+//   never reaches stay empty (a 3 x 8 box draws rows 1..6, a 3 x 3 box a plus),
+//   while its end columns are never lost. The rows are computed once per shape.
+//   Boxes more than 2^20 pixels across take the pixels whose centres lie inside
+//   the inscribed ellipse instead (not checked against the platform).
+// - The one-pixel outline is the walk's pixels, which are exactly the shape's
+//   pixels with a 4-neighbour outside it; the brush covers the rest, and in a
+//   non-copy mode it goes under the outline too, which then meets those pixels
+//   a second time (not for a box one or two pixels across, which the outline
+//   alone covers). The outline is a closed path through the quadrants, so where
+//   two quadrants share pixels a non-copy mode meets them twice: the middle row
+//   of a box an odd number of pixels high (all of its outline pixels but the
+//   two ends), and all but the two ends of a box one pixel wide.
+// - Round rectangles take their corners from the shape of the ew x eh box (cut
+//   to the box): corner row j is inset like row j of that shape, the rows between
+//   are whole. A corner box one or two pixels across gives a rectangle (which
+//   fills l..r-2 x t..b-2 without a pen).
+// - The elliptic clip takes its region from the same shape.
 // - A pen of width w > 1 is centred on the box: the outline's outer edge is the
-//   box inflated by w / 2 on every side, w pixels thick.
+//   box inflated by w / 2 on every side, w pixels thick. (The platform's wide
+//   outline is not of this form: its outer edge is no traced ellipse and it is
+//   thicker on the left than on the right; the comparison test keeps these
+//   cases open.)
 // - Without a pen the brush of an ellipse or round rectangle covers its whole
 //   shape, except that an ellipse one or two pixels wide or high fills
 //   l..r-2 x t..b-2 like a rectangle without a pen (nothing for one pixel);
 //   the brush of a pie or chord covers the shape of l..r-2 x t..b-2.
 // - Arc pixels are the outline pixels whose centres lie in the counter-clockwise
 //   sweep (as seen on screen) from the radial through p3 to the radial through
-//   p4, both radials included.
+//   p4, both radials included, except the last of them, which (like a line's end
+//   point) is left out. The radial lines of a pie and the chord of a chord run
+//   between the first and last of those pixels (and the centre). The platform
+//   picks the ends by a rule of its own that differs from this one by a pixel in
+//   about a third of the cases; those cases stay open in the comparison test.
+// - Where the traced shape leaves end rows of its box empty, the reference
+//   drawing fills stray spans there (outside the shape, some as wide as the
+//   image): a fault of the reference, not followed here.
 //
 // Pen modes: the sixteen of PenMode, applied to the pen and to the brush of
 // every shape (Rectangle, the ellipse shapes and Polygon); where a one-pixel
@@ -157,7 +182,8 @@ void Rectangle(Image& img, const Clip& clip, const TRect& r, const PenSpec& pen,
 void RoundRect(Image& img, const Clip& clip, const TRect& r, int ew, int eh, const PenSpec& pen, const BrushSpec& brush);
 void Ellipse(Image& img, const Clip& clip, const TRect& r, const PenSpec& pen, const BrushSpec& brush);
 // Counter-clockwise from the radial through p3 to the radial through p4, on the
-// ellipse outline's pixels. Equal radials give the whole ellipse.
+// ellipse outline's pixels, the last one left out. Equal radials give the whole
+// ellipse.
 void Arc(Image& img, const Clip& clip, const TRect& r, TPoint p3, TPoint p4, const PenSpec& pen);
 void Pie(Image& img, const Clip& clip, const TRect& r, TPoint p3, TPoint p4, const PenSpec& pen, const BrushSpec& brush);
 void Chord(Image& img, const Clip& clip, const TRect& r, TPoint p3, TPoint p4, const PenSpec& pen, const BrushSpec& brush);

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <unordered_map>
 #include "rtl/SysUtils.h"
 
 namespace vcl {
@@ -246,6 +248,40 @@ bool IsAccel(char key, const std::string& caption) {
 }
 
 // ---- Canvas text engine ------------------------------------------------------------
+namespace {
+
+// A number for each font state (name, height, styles, pitch) met on this thread, so
+// that text measured or drawn in one font is found again by every canvas using it.
+// Numbers are never given twice; when the table grows past its bound it starts
+// afresh and fonts get new numbers (their old cached texts age out).
+uint64_t fontNumber(const TFont& f) {
+    struct Key {
+        std::string name;
+        int height;
+        TFontStyles style;
+        TFontPitch pitch;
+        bool operator<(const Key& o) const {
+            if (height != o.height) return height < o.height;
+            if (pitch != o.pitch) return pitch < o.pitch;
+            for (TFontStyle st : {TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline,
+                                  TFontStyle::fsStrikeOut})
+                if (style.Contains(st) != o.style.Contains(st)) return !style.Contains(st);
+            return name < o.name;
+        }
+    };
+    thread_local std::map<Key, uint64_t> numbers;
+    thread_local uint64_t next = 1;
+    Key k{f.Name(), f.Height(), f.Style(), f.Pitch()};
+    auto it = numbers.find(k);
+    if (it != numbers.end()) return it->second;
+    if (numbers.size() >= 1024) numbers.clear();
+    const uint64_t n = next++;
+    numbers.emplace(std::move(k), n);
+    return n;
+}
+
+}  // namespace
+
 struct TCanvas::TextEngine {
     // Cached Qt font for the canvas font's current state.
     std::string name;
@@ -253,17 +289,19 @@ struct TCanvas::TextEngine {
     TFontStyles style;
     TFontPitch pitch = TFontPitch::fpDefault;
     bool valid = false;
+    uint64_t number = 0;  // fontNumber() of that state
     QFont font;
     std::unique_ptr<QFontMetrics> fm;
 
     void sync(const TFont& f) {
-        if (valid && name == f.Name() && height == f.Height() && style == f.Style() && pitch == f.Pitch()) return;
+        if (valid && height == f.Height() && style == f.Style() && pitch == f.Pitch() && name == f.Name()) return;
         name = f.Name();
         height = f.Height();
         style = f.Style();
         pitch = f.Pitch();
         font = f.ToQFont();
         fm = std::make_unique<QFontMetrics>(font);
+        number = fontNumber(f);
         valid = true;
     }
 };
@@ -458,6 +496,16 @@ TRect TCanvas::ClipRect() const {
 }
 
 // ---- Text ------------------------------------------------------------------------------
+//
+// A text is laid out once per font, layout flags and string: split into lines, prefix
+// characters taken out, wrapped, each line measured. The layout is kept in a bounded
+// cache of this thread. A line's first drawing is Qt's, on the target. When it is drawn
+// again, Qt draws it once into a scratch image, and the pixels it inks (the fonts are
+// not antialiased, so a pixel is either ink or untouched) are kept with the line as
+// runs; every later drawing of the line in any colour, place or clip writes those runs.
+// Glyph positions are whole pixels from a whole-pixel origin, so the ink moves with the
+// origin unchanged. Lines whose ink is not one plain colour (colour glyphs) or that are
+// too large for a scratch image are always drawn by Qt on the target.
 namespace {
 
 struct Piece {
@@ -541,22 +589,19 @@ private:
     std::unique_ptr<QPainter> painter_;
 };
 
-// Draws one line of width w into the target at (x, y) (top-left), through the clip.
-// Fonts are not antialiased, so every glyph pixel is ink in the text colour.
-void drawLine(gfx::Image& img, const gfx::Clip& clip, const QFont& font, const QFontMetrics& fm, int x, int y,
-              const Piece& line, int tab, uint32_t px, int w, DirectPainter& direct) {
-    if (line.text.isEmpty() || img.Width() <= 0 || img.Height() <= 0) return;
+// Room for overhangs (italics, accents) around a line's box.
+int overhangPad(int lineHeight) { return std::max(4, lineHeight / 2); }
+
+// Draws one line through Qt: straight into the target in a rectangular window, or
+// through a mask plotted pixel by pixel in an elliptic one.
+void drawLineByQt(gfx::Image& img, const gfx::Clip& clip, const QFont& font, const QFontMetrics& fm, int x, int y,
+                  const Piece& line, int tab, uint32_t px, int w, DirectPainter& direct) {
     const int h = fm.height();
-    // Room for overhangs (italics, accents) around the line's box.
-    const int pad = std::max(4, h / 2);
-    if (w + 2 * pad > 32768 || h + 2 * pad > 32768) return;
-    // Skip lines entirely outside the image.
-    if (x + w + pad < 0 || y + h + pad < 0 || x - pad >= img.Width() || y - pad >= img.Height()) return;
+    const int pad = overhangPad(h);
     const int base = y + fm.ascent();
     const int underlineY = base + std::max(1, fm.underlinePos());
 
     if (!clip.hasEllipse) {
-        // A rectangular window: Qt draws straight into the pixel buffer.
         QPainter& p = direct.get();
         int ux = -1, uw = 0;
         paintLine(p, fm, x, base, line, tab, ux, uw);
@@ -564,7 +609,6 @@ void drawLine(gfx::Image& img, const gfx::Clip& clip, const QFont& font, const Q
         return;
     }
 
-    // An elliptic window: draw a mask first, then plot its ink through the clip.
     const int sw = w + 2 * pad, sh = h + 2 * pad;
     thread_local QImage scratchBuffer;  // one mask for all lines; it only grows
     if (scratchBuffer.width() < sw || scratchBuffer.height() < sh)
@@ -585,6 +629,111 @@ void drawLine(gfx::Image& img, const gfx::Clip& clip, const QFont& font, const Q
         const uint32_t* row = reinterpret_cast<const uint32_t*>(scratch.constScanLine(sy));
         for (int sx = 0; sx < sw; ++sx)
             if ((row[sx] >> 24) >= 0x80) gfx::Plot(img, clip, ox + sx, oy + sy, px);
+    }
+}
+
+// The pixels one line inks, as runs relative to the line's top-left corner.
+struct InkRun {
+    int y, x0, x1;  // x1 exclusive
+};
+struct LineInk {
+    bool byQt = false;  // not a plain one-colour mask: Qt draws the line each time
+    std::vector<InkRun> runs;
+};
+
+// Scratch images larger than this (in pixels) are not made; Qt draws such lines.
+constexpr long long kMaxInkArea = 4LL << 20;
+
+// The first index from `from` on whose pixel is not blank (n when none).
+int skipBlank(const uint32_t* row, int from, int n) {
+    int i = from;
+    while (i + 4 <= n && (row[i] | row[i + 1] | row[i + 2] | row[i + 3]) == 0) i += 4;
+    while (i < n && row[i] == 0) ++i;
+    return i;
+}
+
+// Lets Qt draw the line once in black on a transparent scratch image and keeps the
+// runs of ink. The scratch reaches past the line's box by the overhang pad and past
+// the glyphs' own bounds; ink on its border means it was still too small, and it is
+// made again with a larger pad.
+std::shared_ptr<const LineInk> makeInk(const QFont& font, const QFontMetrics& fm, const Piece& line, int tab, int w) {
+    auto ink = std::make_shared<LineInk>();
+    if (line.text.isEmpty()) return ink;
+    const int h = fm.height();
+    const int ascent = fm.ascent();
+    const QRect glyphs = line.text.contains(QLatin1Char('\t')) ? QRect() : fm.boundingRect(line.text);
+    thread_local QImage scratchBuffer;  // it only grows
+    for (int pad = overhangPad(h), attempt = 0; attempt < 3; pad *= 2, ++attempt) {
+        long long left = -pad, top = -pad, right = static_cast<long long>(w) + pad, bottom = h + pad;
+        if (!glyphs.isNull()) {
+            left = std::min<long long>(left, glyphs.left() - pad);
+            top = std::min<long long>(top, ascent + glyphs.top() - pad);
+            right = std::max<long long>(right, glyphs.right() + 1 + pad);
+            bottom = std::max<long long>(bottom, ascent + glyphs.bottom() + 1 + pad);
+        }
+        const long long sw = right - left, sh = bottom - top;
+        if (sw > 32768 || sh > 32768 || sw * sh > kMaxInkArea) break;
+        const int iw = static_cast<int>(sw), ih = static_cast<int>(sh);
+        if (scratchBuffer.width() < iw || scratchBuffer.height() < ih)
+            scratchBuffer = QImage(std::max(iw, scratchBuffer.width()), std::max(ih, scratchBuffer.height()),
+                                   QImage::Format_ARGB32_Premultiplied);
+        QImage scratch(scratchBuffer.bits(), iw, ih, scratchBuffer.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+        scratch.fill(0);
+        const int ox = static_cast<int>(-left), oy = static_cast<int>(-top);
+        {
+            QPainter p(&scratch);
+            preparePainter(p, font);
+            p.setPen(QColor(0, 0, 0));
+            int ux = -1, uw = 0;
+            paintLine(p, fm, ox, oy + ascent, line, tab, ux, uw);
+            if (ux >= 0 && uw > 0) p.fillRect(ux, oy + ascent + std::max(1, fm.underlinePos()), uw, 1, QColor(0, 0, 0));
+        }
+        bool onBorder = false;
+        bool plain = true;
+        ink->runs.clear();
+        for (int sy = 0; sy < ih && plain; ++sy) {
+            const uint32_t* const row = reinterpret_cast<const uint32_t*>(scratch.constScanLine(sy));
+            int sx = 0;
+            while (true) {
+                sx = skipBlank(row, sx, iw);
+                if (sx >= iw) break;
+                const int start = sx;
+                while (sx < iw && row[sx] == 0xFF000000u) ++sx;
+                if (sx == start) { plain = false; break; }  // a colour or a partly covered pixel
+                if (start == 0 || sx == iw || sy == 0 || sy == ih - 1) onBorder = true;
+                ink->runs.push_back({sy - oy, start - ox, sx - ox});
+            }
+        }
+        if (!plain) break;
+        if (!onBorder) return ink;
+    }
+    ink->byQt = true;
+    ink->runs.clear();
+    return ink;
+}
+
+// Writes the ink of a line with its top-left corner at (x, y) in `px`, through the clip.
+void drawInk(gfx::Image& img, const gfx::Clip& clip, long long x, long long y, const LineInk& ink, uint32_t px) {
+    long long left = 0, top = 0, right = img.Width(), bottom = img.Height();
+    if (clip.hasRect) {
+        left = std::max<long long>(left, clip.rect.Left);
+        top = std::max<long long>(top, clip.rect.Top);
+        right = std::min<long long>(right, clip.rect.Right);
+        bottom = std::min<long long>(bottom, clip.rect.Bottom);
+    }
+    if (left >= right || top >= bottom) return;
+    for (const InkRun& r : ink.runs) {
+        const long long yy = y + r.y;
+        if (yy < top || yy >= bottom) continue;
+        const long long a = std::max(left, x + r.x0), b = std::min(right, x + r.x1);
+        if (a >= b) continue;
+        uint32_t* row = img.Row(static_cast<int>(yy));
+        if (clip.hasEllipse) {
+            for (long long xx = a; xx < b; ++xx)
+                if (clip.Allows(static_cast<int>(xx), static_cast<int>(yy))) row[xx] = px;
+        } else {
+            std::fill(row + a, row + b, px);
+        }
     }
 }
 
@@ -671,20 +820,172 @@ void wrapLine(const QFontMetrics& fm, const Piece& line, int maxW, int tab, std:
     }
 }
 
+// One laid-out line: its text, its width and (once drawn) its ink.
+struct LaidLine {
+    Piece piece;
+    int width = 0;
+    int drawings = 0;  // before its ink is kept
+    std::shared_ptr<const LineInk> ink;
+};
+struct TextLayout {
+    std::vector<LaidLine> lines;
+    int maxWidth = 0;
+};
+
+// The text as TextOut draws it: one line, nothing taken out.
+constexpr unsigned kRawText = 0x80000000u;
+// The flags that change a layout.
+constexpr unsigned kLayoutFlags = DT_SINGLELINE | DT_NOPREFIX | DT_WORDBREAK | DT_EXPANDTABS | kRawText;
+
+int tabWidth(const QFontMetrics& fm, unsigned mode) {
+    return (mode & DT_EXPANDTABS) ? 8 * std::max(1, fm.averageCharWidth()) : 0;
+}
+
+std::shared_ptr<TextLayout> layOut(const QFontMetrics& fm, const std::string& s, unsigned mode, int wrapWidth) {
+    auto layout = std::make_shared<TextLayout>();
+    const int tab = tabWidth(fm, mode);
+    std::vector<Piece> pieces;
+    if (mode & kRawText) {
+        Piece p;
+        p.text = QString::fromStdString(s);
+        pieces.push_back(p);
+    } else if (!s.empty()) {
+        const bool single = (mode & DT_SINGLELINE) != 0;
+        for (const QString& logical : splitLines(QString::fromStdString(s), single)) {
+            Piece p;
+            if (mode & DT_NOPREFIX) p.text = logical;
+            else p.text = stripPrefix(logical, p.underline);
+            if ((mode & DT_WORDBREAK) && !single) wrapLine(fm, p, wrapWidth, tab, pieces);
+            else pieces.push_back(p);
+        }
+    }
+    layout->lines.reserve(pieces.size());
+    for (Piece& p : pieces) {
+        LaidLine l;
+        l.width = lineWidth(fm, p.text, tab);
+        l.piece = std::move(p);
+        layout->maxWidth = std::max(layout->maxWidth, l.width);
+        layout->lines.push_back(std::move(l));
+    }
+    return layout;
+}
+
+// The layouts of this thread, bounded in count, in the text they hold and in the ink
+// of their lines; a full cache starts afresh (layouts in use stay alive).
+class TextCache {
+public:
+    struct Key {
+        uint64_t font;
+        unsigned mode;
+        int wrapWidth;
+        std::string text;
+        bool operator==(const Key&) const = default;
+    };
+
+    static TextCache& Get() {
+        thread_local TextCache cache;
+        return cache;
+    }
+
+    static constexpr std::size_t kMaxLayouts = 2048;
+    static constexpr std::size_t kMaxTextBytes = 1 << 20;
+    static constexpr std::size_t kMaxInkRuns = 1 << 18;
+    static constexpr std::size_t kMaxCachedText = 1024;  // longer texts are laid out each time
+
+    std::shared_ptr<TextLayout> Find(const QFontMetrics& fm, uint64_t font, const std::string& s, unsigned mode,
+                                     int wrapWidth) {
+        mode &= kLayoutFlags;
+        if (!(mode & DT_WORDBREAK) || (mode & (DT_SINGLELINE | kRawText))) wrapWidth = 0;
+        if (s.size() > kMaxCachedText) return layOut(fm, s, mode, wrapWidth);
+        probe_.font = font;
+        probe_.mode = mode;
+        probe_.wrapWidth = wrapWidth;
+        probe_.text.assign(s);
+        auto it = map_.find(probe_);
+        if (it != map_.end()) return it->second;
+        auto layout = layOut(fm, s, mode, wrapWidth);
+        if (map_.size() >= kMaxLayouts || textBytes_ + s.size() > kMaxTextBytes) Clear();
+        textBytes_ += s.size();
+        map_.emplace(probe_, layout);
+        return layout;
+    }
+
+    // Counts the runs of a line's new ink against the bound.
+    void AddInk(std::size_t runs) {
+        inkRuns_ += runs;
+        if (inkRuns_ > kMaxInkRuns) Clear();
+    }
+
+    void Clear() {
+        map_.clear();
+        textBytes_ = 0;
+        inkRuns_ = 0;
+    }
+
+    std::size_t Size() const { return map_.size(); }
+
+private:
+    struct Hash {
+        std::size_t operator()(const Key& k) const {
+            std::size_t h = std::hash<std::string>{}(k.text);
+            h ^= std::hash<uint64_t>{}(k.font * 0x9E3779B97F4A7C15ull + k.mode * 0x100000001B3ull +
+                                       static_cast<uint64_t>(static_cast<uint32_t>(k.wrapWidth)))
+                 + 0x9E3779B9u + (h << 6) + (h >> 2);
+            return h;
+        }
+    };
+    std::unordered_map<Key, std::shared_ptr<TextLayout>, Hash> map_;
+    Key probe_{};
+    std::size_t textBytes_ = 0;
+    std::size_t inkRuns_ = 0;
+};
+
+// Draws one laid-out line of the layout with its box's top-left at (x, y).
+void drawLaidLine(gfx::Image& img, const gfx::Clip& clip, const QFont& font, const QFontMetrics& fm, int x, int y,
+                  LaidLine& line, int tab, uint32_t px, DirectPainter& direct) {
+    if (line.piece.text.isEmpty() || img.Width() <= 0 || img.Height() <= 0) return;
+    // An empty or inverted window lets nothing through (Qt would take the rectangle
+    // with its corners swapped).
+    if (clip.hasRect && (clip.rect.Right <= clip.rect.Left || clip.rect.Bottom <= clip.rect.Top)) return;
+    const int w = line.width;
+    const int h = fm.height();
+    const int pad = overhangPad(h);
+    if (w + 2 * pad > 32768 || h + 2 * pad > 32768) return;
+    // Skip lines entirely outside the image.
+    const long long lx = x, ly = y;
+    if (lx + w + pad < 0 || ly + h + pad < 0 || lx - pad >= img.Width() || ly - pad >= img.Height()) return;
+    if (!line.ink) {
+        // Keeping the ink costs about one more drawing: a line drawn once (a changing
+        // value) is drawn by Qt, a line drawn again keeps its ink.
+        if (++line.drawings < 2) {
+            drawLineByQt(img, clip, font, fm, x, y, line.piece, tab, px, w, direct);
+            return;
+        }
+        line.ink = makeInk(font, fm, line.piece, tab, w);
+        TextCache::Get().AddInk(line.ink->runs.size());
+    }
+    if (line.ink->byQt) drawLineByQt(img, clip, font, fm, x, y, line.piece, tab, px, w, direct);
+    else drawInk(img, clip, lx, ly, *line.ink, px);
+}
+
 }  // namespace
+
+namespace detail {
+std::size_t CachedTextLayouts() { return TextCache::Get().Size(); }
+void ClearTextCache() { TextCache::Get().Clear(); }
+}  // namespace detail
 
 void TCanvas::TextOut(int x, int y, const std::string& s) {
     TextEngine& te = text();
-    QString q = QString::fromStdString(s);
-    int w = te.fm->horizontalAdvance(q);
+    auto layout = TextCache::Get().Find(*te.fm, te.number, s, kRawText, 0);
+    LaidLine& line = layout->lines.front();
+    const int w = line.width;
     if (target_) {
         if (brush_.Style() != TBrushStyle::bsClear)
             gfx::FillRect(*target_, clip_, rtl::Rect(x, y, x + w, y + te.fm->height()), brushPx());
-        Piece p;
-        p.text = q;
         const uint32_t px = gfx::ToPixel(font_.Color());
         DirectPainter direct(*target_, te.font, clip_, px);
-        drawLine(*target_, clip_, te.font, *te.fm, x, y, p, 0, px, w, direct);
+        drawLaidLine(*target_, clip_, te.font, *te.fm, x, y, line, 0, px, direct);
     }
     penPos_ = {x + w, y};
     changed();
@@ -702,12 +1003,11 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& s) {
     clip_.hasRect = true;
     clip_.rect = cr;
     if (brush_.Style() != TBrushStyle::bsClear) gfx::FillRect(*target_, clip_, r, brushPx());
-    Piece p;
-    p.text = QString::fromStdString(s);
+    auto layout = TextCache::Get().Find(*te.fm, te.number, s, kRawText, 0);
     const uint32_t px = gfx::ToPixel(font_.Color());
     {
         DirectPainter direct(*target_, te.font, clip_, px);
-        drawLine(*target_, clip_, te.font, *te.fm, x, y, p, 0, px, te.fm->horizontalAdvance(p.text), direct);
+        drawLaidLine(*target_, clip_, te.font, *te.fm, x, y, layout->lines.front(), 0, px, direct);
     }
     clip_ = saved;
     changed();
@@ -718,38 +1018,23 @@ int TCanvas::TextHeight(const std::string& s) { return TextExtent(s).cy; }
 
 TSize TCanvas::TextExtent(const std::string& s) {
     TextEngine& te = text();
-    return {te.fm->horizontalAdvance(QString::fromStdString(s)), te.fm->height()};
+    auto layout = TextCache::Get().Find(*te.fm, te.number, s, kRawText, 0);
+    return {layout->lines.front().width, te.fm->height()};
 }
 
 int TCanvas::DrawText(const std::string& s, TRect& r, unsigned flags) {
     TextEngine& te = text();
     const QFontMetrics& fm = *te.fm;
     const bool single = (flags & DT_SINGLELINE) != 0;
-    const int tab = (flags & DT_EXPANDTABS) ? 8 * std::max(1, fm.averageCharWidth()) : 0;
+    const int tab = tabWidth(fm, flags);
     const int lh = fm.height();
 
-    std::vector<Piece> lines;
-    for (const QString& logical : splitLines(QString::fromStdString(s), single)) {
-        Piece p;
-        if (flags & DT_NOPREFIX) p.text = logical;
-        else p.text = stripPrefix(logical, p.underline);
-        if ((flags & DT_WORDBREAK) && !single) wrapLine(fm, p, r.Width(), tab, lines);
-        else lines.push_back(p);
-    }
-    if (s.empty()) lines.clear();
-
-    // Each line is measured once; drawing uses the same widths.
-    std::vector<int> widths;
-    widths.reserve(lines.size());
-    int maxW = 0;
-    for (const Piece& p : lines) {
-        widths.push_back(lineWidth(fm, p.text, tab));
-        maxW = std::max(maxW, widths.back());
-    }
+    auto layout = TextCache::Get().Find(fm, te.number, s, flags, r.Width());
+    std::vector<LaidLine>& lines = layout->lines;
     const int total = lh * static_cast<int>(lines.size());
 
     if (flags & DT_CALCRECT) {
-        r.Right = r.Left + maxW;
+        r.Right = r.Left + layout->maxWidth;
         r.Bottom = r.Top + total;
         return total;
     }
@@ -774,18 +1059,17 @@ int TCanvas::DrawText(const std::string& s, TRect& r, unsigned flags) {
     }
     const uint32_t px = gfx::ToPixel(font_.Color());
     {
-    DirectPainter direct(*target_, te.font, clip_, px);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Piece& p = lines[i];
-        const int w = widths[i];
-        int x = r.Left;
-        if (flags & DT_CENTER) x = r.Left + (r.Width() - w) / 2;
-        else if (flags & DT_RIGHT) x = r.Right - w;
-        if (brush_.Style() != TBrushStyle::bsClear && w > 0)
-            gfx::FillRect(*target_, clip_, rtl::Rect(x, y, x + w, y + lh), brushPx());
-        drawLine(*target_, clip_, te.font, fm, x, y, p, tab, px, w, direct);
-        y += lh;
-    }
+        DirectPainter direct(*target_, te.font, clip_, px);
+        for (LaidLine& line : lines) {
+            const int w = line.width;
+            int x = r.Left;
+            if (flags & DT_CENTER) x = r.Left + (r.Width() - w) / 2;
+            else if (flags & DT_RIGHT) x = r.Right - w;
+            if (brush_.Style() != TBrushStyle::bsClear && w > 0)
+                gfx::FillRect(*target_, clip_, rtl::Rect(x, y, x + w, y + lh), brushPx());
+            drawLaidLine(*target_, clip_, te.font, fm, x, y, line, tab, px, direct);
+            y += lh;
+        }
     }
     clip_ = saved;
     changed();

@@ -316,6 +316,13 @@ private:
     bool transparent_ = false;
 };
 
+namespace detail {
+// The text layouts the canvases of this thread hold in their shared cache, and a way
+// to drop them (for tests and for measuring a first drawing).
+std::size_t CachedTextLayouts();
+void ClearTextCache();
+}  // namespace detail
+
 // Splits text drawn with a "&" prefix into the visible text and the index
 // (in characters) of the underlined character (-1 when none).
 std::string StripAccelChars(const std::string& text, int* underlineIndex = nullptr);

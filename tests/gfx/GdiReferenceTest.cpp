@@ -6,6 +6,7 @@
 // and of the differing cases of the primitives named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -186,7 +187,30 @@ struct Exception {
     const char* name;
     bool (*applies)(const Case&);
 };
+// An ellipse shape whose traced rows leave the end rows of its box (or, for a
+// round rectangle, of its corner ellipse) empty, drawn with a brush and a thin
+// pen or none. The reference fills stray spans on such rows (outside the shape,
+// some as wide as the image, depending on where the box lies); the platform's
+// own rule is the shape, which draws nothing there.
+bool LosesEndRows(const Case& c) {
+    if (!c.brush || (c.penStyle != 5 && c.penWidth != 1)) return false;
+    auto lost = [](int l, int t, int r, int b) {
+        if (l > r) std::swap(l, r);
+        if (t > b) std::swap(t, b);
+        if (r - l <= 2 || b - t <= 2) return false;
+        return !PtInEllipse(TRect{l, t, r, b}, l + (r - l - 1) / 2, t);
+    };
+    const auto& a = c.args;
+    if (c.kind == "ellipse") return lost(a[0], a[1], a[2], a[3]);
+    if (c.kind == "roundrect") {
+        const int w = std::abs(a[2] - a[0]), h = std::abs(a[3] - a[1]);
+        return lost(0, 0, std::min(std::max(a[4], 0), w), std::min(std::max(a[5], 0), h));
+    }
+    return false;
+}
+
 const Exception kExceptions[] = {
+    {"Ellipse shape with empty end rows (the reference fills stray spans there)", LosesEndRows},
     // The reference fills an inverted box as if it were in order; FillRect on
     // the platform fills nothing for it, and so do we.
     {"FillRect with an inverted box", [](const Case& c) { return c.kind == "fillrect" && Inverted(c); }},
@@ -213,8 +237,8 @@ const char* OpenClassOf(const Case& c) {
 // Identical cases reached so far in the open classes; raise them as the work
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
-    {"ellipse outline", 741},
-    {"elliptic clip", 248},
+    {"ellipse outline", 868},
+    {"elliptic clip", 256},
 };
 
 }  // namespace

@@ -387,17 +387,19 @@ TEST(RasterRect, RoundRectCorners) {
 
 // ---- ellipses -------------------------------------------------------------------
 //
-// A pixel belongs to the ellipse of box (l, t, r, b) when its centre lies inside
-// the ellipse inscribed in the box shrunk by a tenth of a pixel. With
-// X = 2x + 1 - (l + r), Y = 2y + 1 - (t + b), A = 10W - 1, B = 10H - 1 the test is
-// 100·X²·B² + 100·Y²·A² <= A²·B²; a box one or two pixels across is whole. The outline is the
-// set of those pixels with a 4-neighbour outside; the brush fills the rest.
-// This gives the classic look: the outline touches all four sides of the box,
-// is one pixel thin and 8-connected, and is symmetric in both axes.
+// The shape of an ellipse box W x H is traced by an integer walk with a = W - 1,
+// b = H - 1: dx = 4(1 - a)b², dy = 4(1 + b mod 2)a², err = dx + dy + (b mod 2)a²,
+// starting at x = 0 on row upper = (b + 1) / 2 - (b mod 2) (and its mirror); each
+// step takes e = 2 err, moves up a row when e <= dy (dy += 8a², err += dy) and
+// right a column when e >= dx (dx += 8b², err += dx), until x passes a - x. A
+// row's span starts at the column the walk had when it first reached the row;
+// rows never reached are empty. The outline is the set of the shape's pixels
+// with a 4-neighbour outside; the brush fills the rest.
 
 TEST(RasterEllipse, FiveByFive) {
-    // W = H = 5, A = B = 49, X, Y in {-4, -2, 0, 2, 4}: X² + Y² <= 24.01.
-    // Row 0 (Y = -4): X² <= 8.01 -> x = 1..3. Rows 1..3 (|Y| <= 2): X² <= 20.01 -> x = 0..4.
+    // a = b = 4: dx = -192, dy = 64, err = -128; row 2 starts at x = 0.
+    // e = -256 <= 64: row 1 (x = 0), dy = 192, err = 64; e < dx.
+    // e = 128 <= 192: row 0, and e >= -192: x = 1 -> row 0 is x = 1..3.
     Image img(5, 5);
     Ellipse(img, Clip{}, Rect(0, 0, 5, 5), Pen(), Brush());
     EXPECT_EQ(Picture(img), (std::vector<std::string>{
@@ -410,21 +412,23 @@ TEST(RasterEllipse, FiveByFive) {
 }
 
 TEST(RasterEllipse, EightByFour) {
-    // W = 8, H = 4, A = 79, B = 39: 1521·X² + 6241·Y² <= 94925.61.
-    // Row 0 (Y = -3): X² <= 25.5 -> |X| <= 5 -> x = 1..6. Row 1 (Y = -1): X² <= 58.3 -> x = 0..7.
+    // a = 7, b = 3: dx = -216, dy = 392, err = 225, rows 1 and 2 start at x = 0.
+    // e = 450 > dy, >= dx: x = 1, dx = -144, err = 81.
+    // e = 162 <= 392: row 0, and e >= dx: x = 2 -> row 0 is x = 2..5.
+    // Pixels 1 and 6 of row 1 have row 0 outside above them.
     Image img(8, 4);
     Ellipse(img, Clip{}, Rect(0, 0, 8, 4), Pen(), Brush());
     EXPECT_EQ(Picture(img), (std::vector<std::string>{
-                                ".######.",
-                                "#oooooo#",
-                                "#oooooo#",
-                                ".######.",
+                                "..####..",
+                                "##oooo##",
+                                "##oooo##",
+                                "..####..",
                             }));
 }
 
 TEST(RasterEllipse, SevenBySevenCircle) {
-    // A = B = 69, X² + Y² <= 47.61: row 0 (Y = -6) x = 2..4, row 1 (Y = -4) x = 1..5,
-    // rows 2..4 x = 0..6.
+    // a = b = 6: dx = -720, dy = 144, err = -576; row 3 at x = 0.
+    // e = -1152: row 2 (x = 0). e = -288: row 1, x = 1. e = 288: row 0, x = 2.
     // Row 1's pixels 2..4 have all four neighbours inside, so only 1 and 5 are outline.
     Image img(7, 7);
     Ellipse(img, Clip{}, Rect(0, 0, 7, 7), Pen(), Brush());
@@ -439,11 +443,11 @@ TEST(RasterEllipse, SevenBySevenCircle) {
                             }));
 }
 
-TEST(RasterEllipse, TenthOfAPixelShrinkCutsTheCornersOfSevenByFive) {
-    // W = 7, H = 5, A = 69, B = 49: 2401·X² + 4761·Y² <= 2401·4761 / 100.
-    // Row 0 (Y = -4): X² <= 15.9 -> |X| <= 2 (X even) -> x = 2..4; without the
-    // shrink X = 4 (16 <= 17.6) would reach x = 1..5. Row 1 (Y = -2): X² <= 39.7
-    // -> x = 0..6. Pixels 1 and 5 of row 1 have row 0 outside above them.
+TEST(RasterEllipse, SevenByFive) {
+    // a = 6, b = 4: dx = -320, dy = 144, err = -176; row 2 at x = 0.
+    // e = -352 <= 144: row 1 (x = 0), dy = 432, err = 256. e = 512: x = 1 only.
+    // e = 128 <= 432: row 0, and e >= -192: x = 2 -> row 0 is x = 2..4.
+    // Pixels 1 and 5 of row 1 have row 0 outside above them.
     Image img(7, 5);
     Ellipse(img, Clip{}, Rect(0, 0, 7, 5), Pen(), Brush());
     EXPECT_EQ(Picture(img), (std::vector<std::string>{
@@ -453,6 +457,59 @@ TEST(RasterEllipse, TenthOfAPixelShrinkCutsTheCornersOfSevenByFive) {
                                 "##ooo##",
                                 "..###..",
                             }));
+}
+
+TEST(RasterEllipse, TallThinBoxLosesItsEndRows) {
+    // a = 2, b = 7: dx = -196, dy = 32, err = -160; row 3 (and 4) at x = 0.
+    // e = -320 <= 32: row 2 (x = 0), dy = 64, err = -96.
+    // e = -192 <= 64: row 1, dy = 96, err = 0; e >= -196: x = 1, dx = 196,
+    // err = 196 -> row 1 is x = 1. e = 392 > dy, >= dx: x = 2 > a - x, the walk
+    // ends before rows 0 and 7.
+    Image img(3, 8);
+    Ellipse(img, Clip{}, Rect(0, 0, 3, 8), Pen(), Brush());
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                "...",
+                                ".#.",
+                                "#o#",
+                                "#o#",
+                                "#o#",
+                                "#o#",
+                                ".#.",
+                                "...",
+                            }));
+    // The ends of a wide flat box are never lost: 8 x 3 keeps its end columns.
+    Image flat(8, 3);
+    Ellipse(flat, Clip{}, Rect(0, 0, 8, 3), Pen(), Brush());
+    EXPECT_EQ(Picture(flat), (std::vector<std::string>{
+                                 "..####..",
+                                 "##oooo##",
+                                 "..####..",
+                             }));
+}
+
+TEST(RasterEllipse, NonCopyModeMeetsSharedOutlinePixelsTwice) {
+    // In Not mode over an empty image one hit gives white ('o'), two give black
+    // ('#'). The outline of 8 x 3 runs along the middle row and back, meeting
+    // pixels 1 and 6 twice; the brush lies under the whole shape, outline included.
+    // A box one pixel wide is a path down and up again: all but its ends twice.
+    struct Case {
+        TRect box;
+        bool brush;
+        std::vector<std::string> picture;
+    };
+    const Case cases[] = {
+        {Rect(0, 0, 8, 3), false, {"..oooo..", "o#....#o", "..oooo.."}},
+        {Rect(0, 0, 8, 3), true, {"..####..", "#oooooo#", "..####.."}},
+        {Rect(0, 0, 1, 4), false, {"o.......", "#.......", "#.......", "o......."}},
+        {Rect(0, 0, 1, 4), true, {"o.......", "#.......", "#.......", "o......."}},
+    };
+    for (const Case& c : cases) {
+        Image img(8, static_cast<int>(c.picture.size()));
+        PenSpec pen = Pen();
+        pen.mode = PenMode::Not;
+        Ellipse(img, Clip{}, c.box, pen, c.brush ? Brush() : NoBrush());
+        EXPECT_EQ(Picture(img), c.picture) << c.box.Right << "x" << c.box.Bottom << (c.brush ? " brush" : "");
+    }
 }
 
 TEST(RasterEllipse, BoxesOneOrTwoPixelsAcross) {
@@ -534,26 +591,30 @@ const Pixels kOutline8 = {{2, 0}, {3, 0}, {4, 0}, {5, 0}, {1, 1}, {6, 1}, {0, 2}
 
 TEST(RasterArc, CounterClockwiseFromRightToTopIsTheTopRightQuarter) {
     Image img(8, 8);
+    // The quarter's outline pixels are (7, 3), (7, 2), (6, 1), (5, 0) and
+    // (4, 0) (centre at 81.9 degrees); the last one, like a line's end point,
+    // is left out.
     Arc(img, Clip{}, Rect(0, 0, 8, 8), Point(8, 4), Point(4, 0), Pen());
-    const Pixels quarter = {{4, 0}, {5, 0}, {6, 1}, {7, 2}, {7, 3}};
+    const Pixels quarter = {{5, 0}, {6, 1}, {7, 2}, {7, 3}};
     EXPECT_EQ(Touched(img), quarter);
 
-    // The other way round gives the remaining three quarters.
+    // The other way round gives the remaining three quarters, from (3, 0) to
+    // (7, 4) (351.9 degrees), which is left out in turn.
     Image rest(8, 8);
     Arc(rest, Clip{}, Rect(0, 0, 8, 8), Point(4, 0), Point(8, 4), Pen());
     Pixels expected;
     for (auto p : kOutline8)
-        if (!quarter.count(p)) expected.insert(p);
+        if (!quarter.count(p) && p != std::pair{4, 0} && p != std::pair{7, 4}) expected.insert(p);
     EXPECT_EQ(Touched(rest), expected);
 }
 
 TEST(RasterArc, LowerRightHalfFromLowerLeftToUpperRight) {
     // Radials towards (0, 8) and (8, 0): the half at or below the diagonal
-    // x + y = 7 through the pixel centres; both ends included.
+    // x + y = 7 through the pixel centres, from (1, 6) on the start radial up to
+    // (6, 1) on the end radial, which is left out.
     Image img(8, 8);
     Arc(img, Clip{}, Rect(0, 0, 8, 8), Point(0, 8), Point(8, 0), Pen());
-    EXPECT_EQ(Touched(img), (Pixels{{6, 1}, {7, 2}, {7, 3}, {7, 4}, {7, 5}, {1, 6}, {6, 6}, {2, 7}, {3, 7}, {4, 7},
-                                    {5, 7}}));
+    EXPECT_EQ(Touched(img), (Pixels{{7, 2}, {7, 3}, {7, 4}, {7, 5}, {1, 6}, {6, 6}, {2, 7}, {3, 7}, {4, 7}, {5, 7}}));
 }
 
 TEST(RasterArc, EqualRadialsGiveTheWholeOutline) {
