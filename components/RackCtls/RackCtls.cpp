@@ -65,7 +65,7 @@ TLEDDisplay::TLEDDisplay(rtl::TComponent* owner) : vcl::TGraphicControl(owner) {
     FColorOff = OffColor(FColorLED, FLEDContrast);
     for (auto& image : FDigitImages) image = std::make_unique<vcl::TBitmap>();
     SetBounds(Left(), Top(), 168, 36);
-    BuildDigitImages();
+    FDigitImagesStale = true;
 }
 
 TLEDDisplay::~TLEDDisplay() = default;
@@ -85,7 +85,7 @@ void TLEDDisplay::SetBorderStyle(TBorderStyle value) {
 void TLEDDisplay::SetColorBackGround(TColor value) {
     if (FColorBackGround == value) return;
     FColorBackGround = value;
-    BuildDigitImages();
+    FDigitImagesStale = true;
     Invalidate();
 }
 
@@ -93,7 +93,7 @@ void TLEDDisplay::SetColorLED(TColor value) {
     if (FColorLED == value) return;
     FColorLED = value;
     FColorOff = OffColor(FColorLED, FLEDContrast);
-    BuildDigitImages();
+    FDigitImagesStale = true;
     Invalidate();
 }
 
@@ -106,21 +106,21 @@ void TLEDDisplay::SetDecSeperator(TDecSeperator value) {
 void TLEDDisplay::SetDigitHeight(int16_t value) {
     if (FDigitHeight == value) return;
     FDigitHeight = value;
-    BuildDigitImages();
+    FDigitImagesStale = true;
     Invalidate();
 }
 
 void TLEDDisplay::SetDigitWidth(int16_t value) {
     if (FDigitWidth == value) return;
     FDigitWidth = value;
-    BuildDigitImages();
+    FDigitImagesStale = true;
     Invalidate();
 }
 
 void TLEDDisplay::SetDigitLineWidth(int16_t value) {
     if (FDigitLineWidth == value) return;
     FDigitLineWidth = value;
-    BuildDigitImages();
+    FDigitImagesStale = true;
     Invalidate();
 }
 
@@ -141,7 +141,7 @@ void TLEDDisplay::SetLEDContrast(TContrast value) {
     if (FLEDContrast == value || !ValidContrast(value)) return;
     FLEDContrast = value;
     FColorOff = OffColor(FColorLED, FLEDContrast);
-    BuildDigitImages();
+    FDigitImagesStale = true;
     Invalidate();
 }
 
@@ -154,7 +154,7 @@ void TLEDDisplay::SetNumDigits(int16_t value) {
 void TLEDDisplay::SetSegmentStyle(TSegmentStyle value) {
     if (FSegmentStyle == value) return;
     FSegmentStyle = value;
-    BuildDigitImages();
+    FDigitImagesStale = true;
     Invalidate();
 }
 
@@ -170,6 +170,7 @@ void TLEDDisplay::Change() {
 }
 
 void TLEDDisplay::BuildDigitImages() {
+    FDigitImagesStale = false;
     const int W = FDigitWidth, H = FDigitHeight;
     // The images keep what fits of the true geometry; the segments below are
     // computed from the full size.
@@ -273,6 +274,7 @@ void TLEDDisplay::DrawSeparator(int xn, int y0) {
 }
 
 void TLEDDisplay::Paint() {
+    EnsureDigitImages();
     TCanvas& c = *Canvas();
     TRect r = ClientRect();
     int p = 0;

@@ -86,7 +86,10 @@ public:
     TColor ColorOff() const { return FColorOff; }
     // The pre-rendered character images: 0..9 the digits, 10 the minus sign
     // (other indexes give the nearest of these).
-    const vcl::TBitmap& DigitImage(int index) const { return *FDigitImages[index < 0 ? 0 : index > 10 ? 10 : index]; }
+    const vcl::TBitmap& DigitImage(int index) const {
+        EnsureDigitImages();
+        return *FDigitImages[index < 0 ? 0 : index > 10 ? 10 : index];
+    }
     // The characters the cells show, after zero padding (not cut to NumDigits),
     // and the 1-based position of the first fractional digit in it (0: none).
     std::string DisplayText(int* fractionPos = nullptr) const;
@@ -102,6 +105,11 @@ protected:
 
 private:
     void BuildDigitImages();
+    // The images are drawn when they are first needed (the first paint): a
+    // stored display gets several of its properties one after the other.
+    void EnsureDigitImages() const {
+        if (FDigitImagesStale) const_cast<TLEDDisplay*>(this)->BuildDigitImages();
+    }
     void DrawSeparator(int xn, int y0);
 
     TPanelBevel FBevelStyle = TPanelBevel::bvLowered;
@@ -120,6 +128,7 @@ private:
     TSegmentStyle FSegmentStyle = TSegmentStyle::ssBeveled;
     long double FValue = 0;
     std::unique_ptr<vcl::TBitmap> FDigitImages[11];
+    bool FDigitImagesStale = true;
 };
 
 // ---- TLEDMeter ---------------------------------------------------------------------

@@ -21,7 +21,15 @@ std::string className(const TObject* obj) {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-bool sameText(const std::string& a, const std::string& b) { return LowerCase(a) == LowerCase(b); }
+// Equal but for the case of ASCII letters (as LowerCase folds), without copies:
+// every stored control's name is checked against all its owner's components.
+bool sameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
 
 bool isValidIdent(const std::string& s) {
     if (s.empty()) return false;

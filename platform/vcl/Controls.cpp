@@ -454,12 +454,13 @@ void TControl::resizeBacking() {
 }
 
 void TControl::PaintBacking() {
+    const uint32_t fill = opaqueBacking_ ? gfx::ToPixel(color_) : 0;
     if (backing_.Width() != width_ || backing_.Height() != height_) {
-        backing_.Resize(width_, height_);
+        backing_.Resize(width_, height_, fill);  // filled as it is allocated
         if (canvas_) canvas_->SetTarget(&backing_);
+        return;
     }
-    if (opaqueBacking_) backing_.Fill(gfx::ToPixel(color_));
-    else backing_.Fill(0);
+    backing_.Fill(fill);
 }
 
 // ---- TWinControl --------------------------------------------------------------------

@@ -318,6 +318,9 @@ protected:
     bool IsDrawn() const { return drawn_; }
     // Makes the control drawn (TGraphicControl, TCustomControl).
     void MakeDrawn(bool opaqueBackground);
+    // For a drawn control whose Paint draws nothing: it shows its colour, filled
+    // straight into the window without a backing image of its own.
+    void MakeBackgroundOnly() { backgroundOnly_ = true; }
     // Before Paint(): the backing image is brought to the control's size (allocated on
     // the first paint), then cleared (transparent) or filled with Color.
     void PaintBacking();
@@ -353,6 +356,7 @@ private:
     TControlStyle controlStyle_;
     bool drawn_ = false;
     bool opaqueBacking_ = false;
+    bool backgroundOnly_ = false;
     bool dirty_ = true;
     gfx::Image backing_;
     std::unique_ptr<TCanvas> canvas_;

@@ -179,7 +179,12 @@ struct TRadioGroup::Sink : TItemSink {
     explicit Sink(TRadioGroup* g) : group(g) {}
     TRadioGroup* group;
     bool updating = false;
-    void ItemInserted(int, const std::string&) override { if (!updating) group->rebuild(); }
+    void ItemInserted(int index, const std::string&) override {
+        if (updating) return;
+        // A line added at the end gets a button of its own; other changes rebuild all.
+        if (index == group->ButtonCount() && index == group->items_.Count() - 1) group->appendButton();
+        else group->rebuild();
+    }
     void ItemChanged(int index, const std::string& s) override {
         if (index < group->ButtonCount()) group->buttons_[static_cast<std::size_t>(index)]->setText(qs(s));
     }
@@ -205,26 +210,33 @@ QRadioButton* TRadioGroup::Button(int index) const {
 }
 
 void TRadioGroup::rebuild() {
-    QGroupBox* box = GroupWidget();
     for (QRadioButton* b : buttons_) delete b;
     buttons_.clear();
     const int n = items_.Count();
-    for (int i = 0; i < n; ++i) {
-        auto* b = new QRadioButton(qs(items_.Get(i)), box);
-        b->setAutoExclusive(false);
-        ApplyClassicLook(b);
-        b->setFont(Font()->ToQFont());
-        b->setEnabled(Enabled());
-        b->setFocusPolicy(Qt::StrongFocus);  // a click focuses the button, as Tab does
-        QObject::connect(b, &QRadioButton::clicked, b, [this, i](bool) {
-            CallGuarded([this, i] { buttonClicked(i); });
-        });
-        b->show();
-        buttons_.push_back(b);
-    }
+    for (int i = 0; i < n; ++i) addButton(i);
     if (!IsLoading() && itemIndex_ >= n) itemIndex_ = n - 1;
     arrange();
     applyCheck();
+}
+
+void TRadioGroup::appendButton() {
+    addButton(ButtonCount());
+    arrange();
+    applyCheck();
+}
+
+void TRadioGroup::addButton(int i) {
+    auto* b = new QRadioButton(qs(items_.Get(i)), GroupWidget());
+    b->setAutoExclusive(false);
+    ApplyClassicLook(b);
+    b->setFont(Font()->ToQFont());
+    b->setEnabled(Enabled());
+    b->setFocusPolicy(Qt::StrongFocus);  // a click focuses the button, as Tab does
+    QObject::connect(b, &QRadioButton::clicked, b, [this, i](bool) {
+        CallGuarded([this, i] { buttonClicked(i); });
+    });
+    b->show();
+    buttons_.push_back(b);
 }
 
 void TRadioGroup::arrange() {

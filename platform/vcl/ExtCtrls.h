@@ -107,6 +107,8 @@ protected:
 private:
     struct Sink;
     void rebuild();
+    void appendButton();
+    void addButton(int index);
     void arrange();
     void applyCheck();
     void buttonClicked(int index);

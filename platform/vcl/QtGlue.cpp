@@ -46,6 +46,7 @@ struct QtControlAccess {
     static gfx::Image& Backing(TControl* c) { return c->backing_; }
     static TCanvas* Canvas(TControl* c) { return c->canvas_.get(); }
     static bool Drawn(TControl* c) { return c->drawn_; }
+    static bool BackgroundOnly(TControl* c) { return c->backgroundOnly_; }
     static bool CloseRequested(TForm* f);
     static void SetStoredBounds(TControl* c, int l, int t, int w, int h) {
         bool sized = w != c->width_ || h != c->height_;
@@ -369,6 +370,7 @@ void QtBridge::ApplicationDeactivated() {
 void QtBridge::FullPaint(TControl* c) {
     if (!QtControlAccess::Drawn(c)) return;
     QtControlAccess::Dirty(c) = false;
+    if (QtControlAccess::BackgroundOnly(c)) return;
     QtControlAccess::PaintBacking(c);
     if (TCanvas* cv = QtControlAccess::Canvas(c)) cv->ClearClip();
     QtControlAccess::InsidePaint(c) = true;
@@ -378,7 +380,8 @@ void QtBridge::FullPaint(TControl* c) {
 
 void QtBridge::Paint(TControl* c, QWidget* w) {
     QPainter p(w);
-    if (!QtControlAccess::Drawn(c)) {
+    if (!QtControlAccess::Drawn(c) || QtControlAccess::BackgroundOnly(c)) {
+        QtControlAccess::Dirty(c) = false;
         p.fillRect(w->rect(), QColor::fromRgb(gfx::ToPixel(c->Color())));
         return;
     }

@@ -2,6 +2,7 @@
 #include "vcl/SoundOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "vcl/Services.h"
@@ -19,6 +21,56 @@
 namespace vcl::sound {
 
 namespace {
+
+// SDL is opened when the first sound is asked for, not when the program starts:
+// the library and the thirty-odd libraries it pulls in would otherwise be loaded
+// and relocated before the first window appears. Without it there is no sound.
+struct SdlApi {
+    decltype(&::SDL_SetHint) SetHint = nullptr;
+    decltype(&::SDL_SetHintWithPriority) SetHintWithPriority = nullptr;
+    decltype(&::SDL_InitSubSystem) InitSubSystem = nullptr;
+    decltype(&::SDL_QuitSubSystem) QuitSubSystem = nullptr;
+    decltype(&::SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&::SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
+    decltype(&::SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
+    decltype(&::SDL_GetCurrentAudioDriver) GetCurrentAudioDriver = nullptr;
+    decltype(&::SDL_RWFromFile) RWFromFile = nullptr;
+    decltype(&::SDL_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&::SDL_FreeWAV) FreeWAV = nullptr;
+    decltype(&::SDL_BuildAudioCVT) BuildAudioCVT = nullptr;
+    decltype(&::SDL_ConvertAudio) ConvertAudio = nullptr;
+    bool loaded = false;
+
+    SdlApi() {
+        void* lib = dlopen(QW_SDL2_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (lib == nullptr) return;  // stays loaded for the rest of the process
+        bool all = true;
+        auto get = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            all = all && fn != nullptr;
+        };
+        get(SetHint, "SDL_SetHint");
+        get(SetHintWithPriority, "SDL_SetHintWithPriority");
+        get(InitSubSystem, "SDL_InitSubSystem");
+        get(QuitSubSystem, "SDL_QuitSubSystem");
+        get(OpenAudioDevice, "SDL_OpenAudioDevice");
+        get(CloseAudioDevice, "SDL_CloseAudioDevice");
+        get(PauseAudioDevice, "SDL_PauseAudioDevice");
+        get(GetCurrentAudioDriver, "SDL_GetCurrentAudioDriver");
+        get(RWFromFile, "SDL_RWFromFile");
+        get(LoadWAV_RW, "SDL_LoadWAV_RW");
+        get(FreeWAV, "SDL_FreeWAV");
+        get(BuildAudioCVT, "SDL_BuildAudioCVT");
+        get(ConvertAudio, "SDL_ConvertAudio");
+        loaded = all;
+    }
+};
+
+const SdlApi& sdl() {
+    static const SdlApi api;
+    return api;
+}
+
 
 // The format the device is asked for; a real device may give another one, and
 // every sound is converted to what it gives.
@@ -80,11 +132,11 @@ public:
     void close() {
         std::lock_guard<std::mutex> l(openMutex_);
         if (device_ != 0) {
-            SDL_CloseAudioDevice(device_);
+            sdl().CloseAudioDevice(device_);
             device_ = 0;
         }
         if (subsystem_) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            sdl().QuitSubSystem(SDL_INIT_AUDIO);
             subsystem_ = false;
         }
         driver_.clear();
@@ -100,18 +152,19 @@ private:
     // dummy driver when the default one cannot start or open its device.
     bool open() {
         if (device_ != 0) return true;
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (!sdl().loaded) return false;
+        sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // A wave whose chunks are cut short is broken, not a shorter sound.
-        SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+        sdl().SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
         if (tryOpen()) return true;
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        sdl().SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (tryOpen()) return true;
         return false;
     }
 
     bool tryOpen() {
         if (!subsystem_) {
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+            if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
             subsystem_ = true;
         }
         SDL_AudioSpec want{};
@@ -122,16 +175,16 @@ private:
         want.callback = &Output::callback;
         want.userdata = this;
         SDL_AudioSpec have{};
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
+        device_ = sdl().OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
         if (device_ == 0 || have.channels == 0 || have.freq <= 0) {
-            if (device_ != 0) SDL_CloseAudioDevice(device_);
+            if (device_ != 0) sdl().CloseAudioDevice(device_);
             device_ = 0;
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            sdl().QuitSubSystem(SDL_INIT_AUDIO);
             subsystem_ = false;
             return false;
         }
         format_ = have;
-        const char* d = SDL_GetCurrentAudioDriver();
+        const char* d = sdl().GetCurrentAudioDriver();
         driver_ = d ? d : "";
         return true;
     }
@@ -169,15 +222,15 @@ private:
         SDL_AudioSpec fileFormat{};
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (!SDL_LoadWAV(fileName.c_str(), &fileFormat, &buf, &len)) return false;
+        if (!sdl().LoadWAV_RW(sdl().RWFromFile(fileName.c_str(), "rb"), 1, &fileFormat, &buf, &len)) return false;
         struct Freer {
             Uint8* p;
-            ~Freer() { SDL_FreeWAV(p); }
+            ~Freer() { sdl().FreeWAV(p); }
         } freer{buf};
         if (fileFormat.channels == 0 || fileFormat.freq <= 0 || len == 0) return false;
 
         SDL_AudioCVT cvt;
-        const int built = SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, format_.format,
+        const int built = sdl().BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, format_.format,
                                             format_.channels, format_.freq);
         if (built < 0) return false;
         const std::size_t frame = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(fileFormat.format) / 8) * fileFormat.channels;
@@ -193,7 +246,7 @@ private:
         std::memcpy(work.data(), buf, n);
         cvt.buf = work.data();
         cvt.len = static_cast<int>(n);
-        if (SDL_ConvertAudio(&cvt) != 0) return false;
+        if (sdl().ConvertAudio(&cvt) != 0) return false;
         work.resize(static_cast<std::size_t>(cvt.len_cvt));
         out = std::move(work);
         return !out.empty();
@@ -212,7 +265,7 @@ private:
         for (std::size_t i = 0; i < mono.size(); ++i)
             for (int c = 0; c < format_.channels; ++c) interleaved[i * format_.channels + c] = mono[i];
         SDL_AudioCVT cvt;
-        const int built = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, format_.channels, format_.freq, format_.format,
+        const int built = sdl().BuildAudioCVT(&cvt, AUDIO_F32SYS, format_.channels, format_.freq, format_.format,
                                             format_.channels, format_.freq);
         const std::size_t bytes = interleaved.size() * sizeof(float);
         std::vector<Uint8> out(bytes * static_cast<std::size_t>(built > 0 ? std::max(1, cvt.len_mult) : 1));
@@ -220,7 +273,7 @@ private:
         if (built > 0) {
             cvt.buf = out.data();
             cvt.len = static_cast<int>(bytes);
-            if (SDL_ConvertAudio(&cvt) != 0) return {};
+            if (sdl().ConvertAudio(&cvt) != 0) return {};
             out.resize(static_cast<std::size_t>(cvt.len_cvt));
         } else if (built < 0) {
             return {};
@@ -239,7 +292,7 @@ private:
             active_ = !buffer_.empty();
             generation = ++generation_;
         }
-        if (active_) SDL_PauseAudioDevice(device_, 0);
+        if (active_) sdl().PauseAudioDevice(device_, 0);
         return generation;
     }
 
@@ -252,7 +305,7 @@ private:
             ++generation_;
         }
         done_.notify_all();
-        if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
+        if (device_ != 0) sdl().PauseAudioDevice(device_, 1);
     }
 
     // Blocks until the sound of `generation` has drained, was replaced or stopped,
@@ -269,12 +322,12 @@ private:
             active_ = false;
             buffer_.clear();
             l.unlock();
-            SDL_PauseAudioDevice(device_, 1);
+            sdl().PauseAudioDevice(device_, 1);
             return;
         }
         if (generation_ == generation) {
             l.unlock();
-            SDL_PauseAudioDevice(device_, 1);
+            sdl().PauseAudioDevice(device_, 1);
         }
     }
 

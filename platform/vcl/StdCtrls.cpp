@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -729,13 +730,47 @@ QStyle* classicComboStyle() {
     static QStyle* style = new ClassicComboStyle();  // lives as long as the process
     return style;
 }
+
+// Qt builds a box's drop-down list (a list view in a pop-up frame) when the box
+// first becomes editable or changes its style or font, only to give the list its
+// item painter and its font, and every box goes through all three at creation.
+// Here the list is built when it is first wanted and then takes the style's item
+// painter and the box's font itself; most lists of a form are never opened.
+class QwComboBox : public QComboBox {
+public:
+    // What setEditable(true) does, but without building the drop-down list.
+    void MakeEditable() {
+        auto* edit = new QLineEdit(this);
+        edit->setPalette(palette());
+        setLineEdit(edit);
+    }
+    // Runs before the box is first shown.
+    std::function<void()> BeforeShow;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        if (BeforeShow) BeforeShow();
+        QComboBox::showEvent(e);
+    }
+    void changeEvent(QEvent* e) override {
+        if ((e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange) && !listBuilt()) {
+            QWidget::changeEvent(e);
+            return;
+        }
+        QComboBox::changeEvent(e);
+    }
+
+private:
+    // The list's pop-up frame is the box's only direct QFrame child.
+    bool listBuilt() const { return findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly) != nullptr; }
+};
 }  // namespace
 
-TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, new QComboBox) {
-    QComboBox* w = ComboWidget();
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, new QwComboBox) {
+    auto* w = static_cast<QwComboBox*>(Widget());
     classicLook(w);
     w->setStyle(classicComboStyle());
-    w->setEditable(true);
+    w->BeforeShow = [this] { applyEditField(); };
     w->setInsertPolicy(QComboBox::NoInsert);
     w->setMaxVisibleItems(dropDownCount_);
     SetTabStop(true);
@@ -753,7 +788,20 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, new QComboBox) {
 
 TComboBox::~TComboBox() = default;
 
-QComboBox* TComboBox::ComboWidget() const { return static_cast<QComboBox*>(Widget()); }
+QComboBox* TComboBox::ComboWidget() const {
+    if (!editFieldApplied_) applyEditField();
+    return static_cast<QComboBox*>(Widget());
+}
+
+void TComboBox::applyEditField() const {
+    if (editFieldApplied_) return;
+    editFieldApplied_ = true;
+    auto* w = static_cast<QwComboBox*>(Widget());
+    if (!w || !TakesTextInput() || w->isEditable()) return;
+    Counter c(fromCode_);
+    w->MakeEditable();
+    w->lineEdit()->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+}
 
 bool TComboBox::TakesTextInput() const { return style_ == TComboBoxStyle::csDropDown || style_ == TComboBoxStyle::csSimple; }
 

@@ -326,13 +326,19 @@ private:
     void userPicked(int index);
     void userEdited(const std::string& s);
     void syncText();
+    // Gives the box its edit field when its style takes typed text. Done at the
+    // first use of the box's widget (or when it is first shown), when the style
+    // that the stored form sets right after creation is known: a drop-down list
+    // never builds an edit field it would drop again.
+    void applyEditField() const;
+    mutable bool editFieldApplied_ = false;
     TComboBoxStyle style_ = TComboBoxStyle::csDropDown;
     TItemStrings items_{this};
     int itemIndex_ = -1;
     int itemHeight_ = 16;
     int dropDownCount_ = 8;
     int maxLength_ = 0;
-    int fromCode_ = 0;
+    mutable int fromCode_ = 0;
     friend struct TComboBoxAccess;
 };
 

@@ -12,6 +12,8 @@ constexpr int kPageInset = 4;    // between the page frame and the page
 
 TTabPage::TTabPage(TComponent* owner) : TCustomControl(owner) {
     SetControlStyle(ControlStyle() + TControlStyleItem::csAcceptsControls);
+    // A page shows its colour only (its controls are widgets of their own).
+    MakeBackgroundOnly();
 }
 
 struct TTabbedNotebook::Sink : TItemSink {

@@ -178,6 +178,47 @@ TEST_F(FocusAndPopup, TheDropDownListHasDropDownCountRowsOfTheItemHeightBelowThe
     combo->SetDroppedDown(false);
 }
 
+// The list shows its rows in the box's font: the font given before the list was
+// first opened, and one changed while the list exists.
+TEST_F(FocusAndPopup, TheDropDownListShowsItsRowsInTheBoxFont) {
+    auto* combo = make<TComboBox>(10, 10, 145, 21);
+    for (const char* s : {"eins", "zwei"}) combo->Items()->Add(s);
+    combo->Font()->SetName("DejaVu Serif");
+    combo->Font()->SetHeight(-17);
+    combo->SetDroppedDown(true);
+    processEvents(10);
+    QAbstractItemView* view = combo->ComboWidget()->view();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_EQ(view->font().family(), "DejaVu Serif");
+    EXPECT_EQ(view->font().pixelSize(), 17);
+    EXPECT_EQ(view->window()->font().pixelSize(), 17);
+    combo->SetDroppedDown(false);
+
+    combo->Font()->SetHeight(-9);
+    EXPECT_EQ(view->font().pixelSize(), 9);
+    combo->SetDroppedDown(true);
+    processEvents(10);
+    EXPECT_EQ(view->font().pixelSize(), 9);
+    combo->SetDroppedDown(false);
+}
+
+// A box made in code and shown before anything asks for its widget still has its
+// edit field: it takes typed text.
+TEST_F(FocusAndPopup, ABoxMadeInCodeTakesTypedTextOnceShown) {
+    auto* combo = make<TComboBox>(10, 10, 145, 21);
+    processEvents(10);
+    auto* edit = combo->Widget()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    std::string changed;
+    combo->OnChange = [&](TObject*) { changed = combo->Text(); };
+    combo->SetFocus();
+    processEvents(10);
+    QTest::keyClicks(combo->Widget(), "abc");
+    EXPECT_EQ(combo->Text(), "abc");
+    EXPECT_EQ(changed, "abc");
+}
+
 TEST_F(FocusAndPopup, TheOpenDialogShowsTheStoredFiltersAndTheFileName) {
     TOpenDialog dlg(nullptr);
     dlg.SetFileName("*.ini");

@@ -347,6 +347,26 @@ TEST_F(StdControls, NotebookShowsAllTabsInRows) {
     EXPECT_EQ(tn->Page(0)->Top(), tn->PageRect().Top);
 }
 
+// The shown page is its colour up to its edges, the frame around it stays, and a
+// new colour of the page is painted.
+TEST_F(StdControls, NotebookPageShowsItsColour) {
+    auto* tn = make<TTabbedNotebook>(0, 0, 200, 150);
+    tn->SetColor(clBtnFace);
+    processEvents(10);
+    const TRect page = tn->PageRect();
+    auto pixel = [&](int x, int y) { return tn->Widget()->grab().toImage().pixel(x, y) & 0xFFFFFFu; };
+    const QRgb face = gfx::ToPixel(clBtnFace) & 0xFFFFFFu;
+    const QRgb highlight = gfx::ToPixel(clBtnHighlight) & 0xFFFFFFu;
+    for (auto [x, y] : {std::pair{page.Left, page.Top}, {page.Right - 1, page.Bottom - 1}, {100, 100}})
+        EXPECT_EQ(pixel(x, y), face) << x << "," << y;
+    EXPECT_EQ(pixel(0, page.Top + 10), highlight);  // the frame's left edge, outside the page
+    tn->Page(0)->SetColor(clRed);
+    processEvents(10);
+    EXPECT_EQ(pixel(page.Left, page.Top), 0xFF0000u);
+    EXPECT_EQ(pixel(page.Right - 1, page.Bottom - 1), 0xFF0000u);
+    EXPECT_EQ(pixel(page.Left - 1, page.Top), face);  // the notebook around it
+}
+
 TEST_F(StdControls, BevelLoweredBoxPixels) {
     auto* bv = make<TBevel>(10, 10, 10, 6);
     gfx::Image img = bv->Snapshot();
