@@ -1121,13 +1121,17 @@ public:
         d3_ = Radial(p3);
         d4_ = Radial(p4);
         // The end: the outline pixel furthest counter-clockwise from the end
-        // radial, of those equally far the latest in the arc's order.
+        // radial, of those equally far the latest in the arc's order. Each
+        // outline pixel's place in the arc is kept for the drawing.
         bool any = false;
-        Key bestK4{}, bestOrd{};
+        Place bestK4{};
+        Key bestOrd{};
+        outline_.reserve(static_cast<std::size_t>(std::min<int64_t>(4 * (bx.W() + bx.H()), 1 << 16)));
         ForOutline(ell, [&](int64_t x, int64_t y) {
-            const Key k4{Place(d4_, x, y, false), 0};
+            const Place k4 = PlaceOf(d4_, x, y, false);
             const Key ord = Order(x, y);
-            if (!any || Less(bestK4, k4) || (!Less(k4, bestK4) && Less(bestOrd, ord))) {
+            outline_.push_back(ord);
+            if (!any || PlaceLess(d4_, bestK4, k4) || (!PlaceLess(d4_, k4, bestK4) && Less(bestOrd, ord))) {
                 any = true;
                 bestK4 = k4;
                 bestOrd = ord;
@@ -1145,6 +1149,13 @@ public:
     bool Covers(int64_t x, int64_t y) const {
         const Vec v = Fold(x, y);
         return !empty_ && (v.x != 0 || v.y != 0) && Less(Order(x, y), endOrd_);
+    }
+    // Calls f(x, y) for each outline pixel the arc covers.
+    template <class F>
+    void ForCovered(F f) const {
+        if (empty_) return;
+        for (const Key& k : outline_)
+            if ((k.k.v.x != 0 || k.k.v.y != 0) && Less(k, endOrd_)) f(k.x, k.y);
     }
     // First pixel of the arc and the pixel after its last (left out).
     TPoint Start() const { return start_; }
@@ -1176,10 +1187,21 @@ public:
     }
 
 private:
-    struct Key {
-        double k = 0, e = 0;
+    struct Place {
+        int cls = 0;
+        Vec v;
     };
-    static bool Less(const Key& a, const Key& b) { return a.k < b.k || (a.k == b.k && a.e < b.e); }
+    // A pixel's place in the arc: its place from the start radial, and for
+    // pixels in the same place their true order (worked out only then).
+    struct Key {
+        Place k;
+        int64_t x = 0, y = 0;
+    };
+    bool Less(const Key& a, const Key& b) const {
+        if (PlaceLess(d3_, a.k, b.k)) return true;
+        if (PlaceLess(d3_, b.k, a.k)) return false;
+        return CcwOrder(d3_, PixelVec(bx_, a.x, a.y)) < CcwOrder(d3_, PixelVec(bx_, b.x, b.y));
+    }
 
     Vec Radial(TPoint p) const {
         Vec v{ClampCoord(p.X) - cxr_, -(ClampCoord(p.Y) - cyb_)};
@@ -1189,9 +1211,11 @@ private:
     Vec Fold(int64_t x, int64_t y) const {
         return Vec{x >= cxr_ ? x - cxr_ : x - cxl_, -(y >= cyb_ ? y - cyb_ : y - cyt_)};
     }
-    // Counter-clockwise place of pixel (x, y) from radial d, 0 up to 4; a pixel
-    // on the radial is 0 (after it) or 4 (before it).
-    double Place(Vec d, int64_t x, int64_t y, bool start) const {
+    // Counter-clockwise place of pixel (x, y) from radial d: a pixel on the
+    // radial lies at its very start (cls 0, as does the middle pixel) or at its
+    // very end (cls 2); any other pixel (cls 1) by the angle of its folded
+    // vector v from d, compared exactly.
+    Place PlaceOf(Vec d, int64_t x, int64_t y, bool start) const {
         const Vec v = Fold(x, y);
         if (Cross(d, v) == 0 && Dot(d, v) > 0) {
             bool after;
@@ -1199,17 +1223,27 @@ private:
             else if (v.x < 0) after = true;
             else if (bx_.H() % 2 == 0) after = y < cyb_;
             else after = start;
-            return after ? 0 : 4;
+            return Place{after ? 0 : 2, v};
         }
-        return CcwOrder(d, v);
+        return Place{v.x == 0 && v.y == 0 ? 0 : 1, v};
     }
-    Key Order(int64_t x, int64_t y) const { return Key{Place(d3_, x, y, true), CcwOrder(d3_, PixelVec(bx_, x, y))}; }
+    // The lower half turn from d is [0, pi), the upper [pi, 2 pi).
+    static int HalfTurn(Vec d, Vec v) { return Cross(d, v) > 0 ? 0 : 1; }
+    static bool PlaceLess(Vec d, const Place& a, const Place& b) {
+        if (a.cls != b.cls) return a.cls < b.cls;
+        if (a.cls != 1) return false;
+        const int ha = HalfTurn(d, a.v), hb = HalfTurn(d, b.v);
+        if (ha != hb) return ha < hb;
+        return Cross(a.v, b.v) > 0;
+    }
+    Key Order(int64_t x, int64_t y) const { return Key{PlaceOf(d3_, x, y, true), x, y}; }
 
     Box bx_;
     int64_t cxl_ = 0, cxr_ = 0, cyt_ = 0, cyb_ = 0;
     Vec d3_, d4_;
     TPoint start_{}, end_{};
     Key startOrd_{}, endOrd_{};
+    std::vector<Key> outline_;
     bool haveStart_ = false, empty_ = true;
 };
 
@@ -1260,9 +1294,8 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
     }
     if (thinPen) {
         const Window& win = w.Win();
-        run.ForOutline(ell, [&](int64_t x, int64_t y) {
-            if (x < win.x0 || x > win.x1 || y < win.y0 || y > win.y1) return;
-            if (run.Covers(x, y)) w.Dot(x, y, pen.px, pen.mode);
+        run.ForCovered([&](int64_t x, int64_t y) {
+            if (x >= win.x0 && x <= win.x1 && y >= win.y0 && y <= win.y1) w.Dot(x, y, pen.px, pen.mode);
         });
     }
     if (!pen.visible || sweep.full) return;
