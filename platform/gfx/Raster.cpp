@@ -484,7 +484,7 @@ public:
             if (!ellipse_.Row(y, el, er) || x < el || x > er) return;
         }
         uint32_t& d = img_.Row(static_cast<int>(y))[x];
-        d = Combine(d, px, mode);
+        d = mode == PenMode::Copy ? (0xFF000000u | px) : Combine(d, px, mode);
     }
     void VSpan(int64_t x, int64_t y0, int64_t y1, uint32_t px, PenMode mode) {
         if (x < win_.x0 || x > win_.x1) return;
@@ -1126,12 +1126,12 @@ public:
         bool any = false;
         Place bestK4{};
         Key bestOrd{};
-        outline_.reserve(static_cast<std::size_t>(std::min<int64_t>(4 * (bx.W() + bx.H()), 1 << 16)));
+        outline_.clear();
         ForOutline(ell, [&](int64_t x, int64_t y) {
             const Place k4 = PlaceOf(d4_, x, y, false);
             const Key ord = Order(x, y);
             outline_.push_back(ord);
-            if (!any || PlaceLess(d4_, bestK4, k4) || (!PlaceLess(d4_, k4, bestK4) && Less(bestOrd, ord))) {
+            if (!any || PlaceLess(bestK4, k4) || (!PlaceLess(k4, bestK4) && Less(bestOrd, ord))) {
                 any = true;
                 bestK4 = k4;
                 bestOrd = ord;
@@ -1155,7 +1155,7 @@ public:
     void ForCovered(F f) const {
         if (empty_) return;
         for (const Key& k : outline_)
-            if ((k.k.v.x != 0 || k.k.v.y != 0) && Less(k, endOrd_)) f(k.x, k.y);
+            if ((k.k.vx != 0 || k.k.vy != 0) && Less(k, endOrd_)) f(k.x, k.y);
     }
     // First pixel of the arc and the pixel after its last (left out).
     TPoint Start() const { return start_; }
@@ -1187,19 +1187,22 @@ public:
     }
 
 private:
+    // A pixel's place from a radial: on the radial at its very start (cls 0, as
+    // is the middle pixel) or at its very end (cls 2); any other pixel (cls 1)
+    // by the half turn its folded vector v lies in and then by the angle.
     struct Place {
-        int cls = 0;
-        Vec v;
+        int8_t cls = 0, half = 0;
+        int32_t vx = 0, vy = 0;
     };
     // A pixel's place in the arc: its place from the start radial, and for
     // pixels in the same place their true order (worked out only then).
     struct Key {
         Place k;
-        int64_t x = 0, y = 0;
+        int32_t x = 0, y = 0;
     };
     bool Less(const Key& a, const Key& b) const {
-        if (PlaceLess(d3_, a.k, b.k)) return true;
-        if (PlaceLess(d3_, b.k, a.k)) return false;
+        if (PlaceLess(a.k, b.k)) return true;
+        if (PlaceLess(b.k, a.k)) return false;
         return CcwOrder(d3_, PixelVec(bx_, a.x, a.y)) < CcwOrder(d3_, PixelVec(bx_, b.x, b.y));
     }
 
@@ -1217,33 +1220,41 @@ private:
     // vector v from d, compared exactly.
     Place PlaceOf(Vec d, int64_t x, int64_t y, bool start) const {
         const Vec v = Fold(x, y);
-        if (Cross(d, v) == 0 && Dot(d, v) > 0) {
+        const int64_t cross = Cross(d, v);
+        Place p{1, static_cast<int8_t>(cross > 0 ? 0 : 1), static_cast<int32_t>(v.x), static_cast<int32_t>(v.y)};
+        if (cross == 0 && Dot(d, v) > 0) {
             bool after;
             if (v.y != 0) after = v.y > 0;
             else if (v.x < 0) after = true;
             else if (bx_.H() % 2 == 0) after = y < cyb_;
             else after = start;
-            return Place{after ? 0 : 2, v};
+            p.cls = after ? 0 : 2;
+        } else if (v.x == 0 && v.y == 0) {
+            p.cls = 0;
         }
-        return Place{v.x == 0 && v.y == 0 ? 0 : 1, v};
+        return p;
     }
-    // The lower half turn from d is [0, pi), the upper [pi, 2 pi).
-    static int HalfTurn(Vec d, Vec v) { return Cross(d, v) > 0 ? 0 : 1; }
-    static bool PlaceLess(Vec d, const Place& a, const Place& b) {
+    static bool PlaceLess(const Place& a, const Place& b) {
         if (a.cls != b.cls) return a.cls < b.cls;
         if (a.cls != 1) return false;
-        const int ha = HalfTurn(d, a.v), hb = HalfTurn(d, b.v);
-        if (ha != hb) return ha < hb;
-        return Cross(a.v, b.v) > 0;
+        if (a.half != b.half) return a.half < b.half;
+        return int64_t{a.vx} * b.vy - int64_t{a.vy} * b.vx > 0;
     }
-    Key Order(int64_t x, int64_t y) const { return Key{PlaceOf(d3_, x, y, true), x, y}; }
+    Key Order(int64_t x, int64_t y) const {
+        return Key{PlaceOf(d3_, x, y, true), static_cast<int32_t>(x), static_cast<int32_t>(y)};
+    }
 
     Box bx_;
     int64_t cxl_ = 0, cxr_ = 0, cyt_ = 0, cyb_ = 0;
     Vec d3_, d4_;
     TPoint start_{}, end_{};
     Key startOrd_{}, endOrd_{};
-    std::vector<Key> outline_;
+    // The outline's places, in storage kept by the thread (one arc at a time).
+    std::vector<Key>& outline_ = Scratch();
+    static std::vector<Key>& Scratch() {
+        static thread_local std::vector<Key> keys;
+        return keys;
+    }
     bool haveStart_ = false, empty_ = true;
 };
 
