@@ -1127,10 +1127,11 @@ public:
         Place bestK4{};
         Key bestOrd{};
         outline_.clear();
-        ForOutline(ell, [&](int64_t x, int64_t y) {
+        huge_ = bx.W() > kWholeScan || bx.H() > kWholeScan;
+        auto visit = [&](int64_t x, int64_t y) {
             const Place k4 = PlaceOf(d4_, x, y, false);
             const Key ord = Order(x, y);
-            outline_.push_back(ord);
+            if (!huge_) outline_.push_back(ord);
             if (!any || PlaceLess(bestK4, k4) || (!PlaceLess(k4, bestK4) && Less(bestOrd, ord))) {
                 any = true;
                 bestK4 = k4;
@@ -1142,7 +1143,13 @@ public:
                 startOrd_ = ord;
                 start_ = TPoint{static_cast<int>(x), static_cast<int>(y)};
             }
-        });
+        };
+        if (!huge_) {
+            ForOutline(ell, visit);
+        } else {
+            ForOutline(ell, NearRadial(d3_), visit);
+            ForOutline(ell, NearRadial(d4_), visit);
+        }
         endOrd_ = bestOrd;
         empty_ = !any;
     }
@@ -1150,12 +1157,20 @@ public:
         const Vec v = Fold(x, y);
         return !empty_ && (v.x != 0 || v.y != 0) && Less(Order(x, y), endOrd_);
     }
-    // Calls f(x, y) for each outline pixel the arc covers.
+    // Calls f(x, y) for each outline pixel the arc covers within the window.
     template <class F>
-    void ForCovered(F f) const {
+    void ForCovered(const EllipseShape& ell, const Window& win, F f) const {
         if (empty_) return;
+        if (huge_) {
+            ForOutline(ell, win, [&](int64_t x, int64_t y) {
+                if (Covers(x, y)) f(x, y);
+            });
+            return;
+        }
         for (const Key& k : outline_)
-            if ((k.k.vx != 0 || k.k.vy != 0) && Less(k, endOrd_)) f(k.x, k.y);
+            if ((k.k.vx != 0 || k.k.vy != 0) && Less(k, endOrd_) && k.x >= win.x0 && k.x <= win.x1 &&
+                k.y >= win.y0 && k.y <= win.y1)
+                f(k.x, k.y);
     }
     // First pixel of the arc and the pixel after its last (left out).
     TPoint Start() const { return start_; }
@@ -1166,27 +1181,52 @@ public:
 
     template <class F>
     void ForOutline(const EllipseShape& ell, F f) const {
-        for (int64_t y = bx_.t; y < bx_.b; ++y) {
+        ForOutline(ell, Window{bx_.l, bx_.t, bx_.r - 1, bx_.b - 1}, f);
+    }
+    // The outline pixels within the window only.
+    template <class F>
+    void ForOutline(const EllipseShape& ell, const Window& win, F f) const {
+        // Calls f for the pixels of run x0..x1 of row y that lie in the window.
+        auto run = [&](int64_t x0, int64_t x1, int64_t y) {
+            for (int64_t x = std::max(x0, win.x0); x <= std::min(x1, win.x1); ++x) f(x, y);
+        };
+        for (int64_t y = std::max(bx_.t, win.y0); y < std::min(bx_.b, win.y1 + 1); ++y) {
             int64_t l, r;
             if (!ell.Row(y, l, r)) continue;
             int64_t ul, ur, dl, dr;
             const bool up = ell.Row(y - 1, ul, ur), down = ell.Row(y + 1, dl, dr);
             if (!up || !down) {
-                for (int64_t x = l; x <= r; ++x) f(x, y);
+                run(l, r, y);
                 continue;
             }
             // Outline pixels of the row: those outside the row above or below.
             const int64_t inL = std::max(ul, dl), inR = std::min(ur, dr);
             if (inL > inR) {
-                for (int64_t x = l; x <= r; ++x) f(x, y);
+                run(l, r, y);
                 continue;
             }
-            for (int64_t x = l; x <= std::min(r, std::max(l, inL - 1)); ++x) f(x, y);
-            for (int64_t x = std::max(std::max(l, inL - 1) + 1, std::min(r, inR + 1)); x <= r; ++x) f(x, y);
+            const int64_t leftEnd = std::min(r, std::max(l, inL - 1));
+            run(l, leftEnd, y);
+            run(std::max(std::max(l, inL - 1) + 1, std::min(r, inR + 1)), r, y);
         }
     }
 
 private:
+    // Boxes up to this many pixels across are scanned whole. Beyond, only the
+    // outline near where each radial meets the ellipse decides the arc's ends
+    // (not checked against the platform), and the drawing visits the visible
+    // part only, so that a huge box costs what its visible part does.
+    static constexpr int64_t kWholeScan = int64_t{1} << 13;
+    static constexpr int64_t kNearReach = 256;
+    Window NearRadial(Vec d) const {
+        const double a = (bx_.W() - 1) / 2.0, b = (bx_.H() - 1) / 2.0;
+        const double dx = static_cast<double>(d.x), dy = static_cast<double>(d.y);
+        const double t = 1.0 / std::sqrt((dx * dx) / (a * a) + (dy * dy) / (b * b));
+        const auto px = static_cast<int64_t>(std::llround(static_cast<double>(cxr_) + dx * t));
+        const auto py = static_cast<int64_t>(std::llround(static_cast<double>(cyb_) - dy * t));
+        return Window{px - kNearReach, py - kNearReach, px + kNearReach, py + kNearReach};
+    }
+
     // A pixel's place from a radial: on the radial at its very start (cls 0, as
     // is the middle pixel) or at its very end (cls 2); any other pixel (cls 1)
     // by the half turn its folded vector v lies in and then by the angle.
@@ -1255,7 +1295,7 @@ private:
         static thread_local std::vector<Key> keys;
         return keys;
     }
-    bool haveStart_ = false, empty_ = true;
+    bool haveStart_ = false, empty_ = true, huge_ = false;
 };
 
 enum class ArcKind { Arc, Pie, Chord };
@@ -1305,9 +1345,7 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
     }
     if (thinPen) {
         const Window& win = w.Win();
-        run.ForCovered([&](int64_t x, int64_t y) {
-            if (x >= win.x0 && x <= win.x1 && y >= win.y0 && y <= win.y1) w.Dot(x, y, pen.px, pen.mode);
-        });
+        run.ForCovered(ell, win, [&](int64_t x, int64_t y) { w.Dot(x, y, pen.px, pen.mode); });
     }
     if (!pen.visible || sweep.full) return;
     if (kind == ArcKind::Pie) {

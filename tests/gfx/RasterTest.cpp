@@ -651,6 +651,21 @@ TEST(RasterArc, PieClosesTheQuarterThroughTheMiddlePixel) {
                             }));
 }
 
+// A box millions of pixels across, its top passing through the image: the
+// upper half arc is every outline pixel there, the lower half none of them.
+TEST(RasterArc, HugeBoxDrawsItsVisibleOutline) {
+    const TRect box = Rect(-2000000, 5, 2000010, 4000015);
+    Image outline(10, 10);
+    Ellipse(outline, Clip{}, box, Pen(), NoBrush());
+    ASSERT_FALSE(Touched(outline).empty());
+    Image upper(10, 10);
+    Arc(upper, Clip{}, box, Point(box.Right, 2000010), Point(box.Left, 2000010), Pen());
+    EXPECT_EQ(Touched(upper), Touched(outline));
+    Image lower(10, 10);
+    Arc(lower, Clip{}, box, Point(box.Left, 2000010), Point(box.Right, 2000010), Pen());
+    EXPECT_TRUE(Touched(lower).empty());
+}
+
 TEST(RasterArc, ChordOfTheTopHalf) {
     // From straight right to straight left: the arc runs from (7, 3) over the
     // top to (0, 2), the last pixel before the end radial ((0, 3) lies on it on
