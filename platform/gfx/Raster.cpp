@@ -1120,44 +1120,22 @@ public:
         cyb_ = bx.t + bx.H() / 2;
         d3_ = Radial(p3);
         d4_ = Radial(p4);
-        // The end: the outline pixel furthest counter-clockwise from the end
-        // radial, of those equally far the latest in the arc's order. Each
-        // outline pixel's place in the arc is kept for the drawing.
-        bool any = false;
-        Place bestK4{};
-        Key bestOrd{};
         outline_.clear();
         huge_ = bx.W() > kWholeScan || bx.H() > kWholeScan;
-        auto visit = [&](int64_t x, int64_t y) {
-            const Place k4 = PlaceOf(d4_, x, y, false);
-            const Key ord = Order(x, y);
-            if (!huge_) outline_.push_back(ord);
-            if (!any || PlaceLess(bestK4, k4) || (!PlaceLess(k4, bestK4) && Less(bestOrd, ord))) {
-                any = true;
-                bestK4 = k4;
-                bestOrd = ord;
-                end_ = TPoint{static_cast<int>(x), static_cast<int>(y)};
-            }
-            if (!haveStart_ || Less(ord, startOrd_)) {
-                haveStart_ = true;
-                startOrd_ = ord;
-                start_ = TPoint{static_cast<int>(x), static_cast<int>(y)};
-            }
-        };
         if (!huge_) {
-            ForOutline(ell, visit);
+            ForOutline(ell, [this](int64_t x, int64_t y) { Consider<true>(x, y); });
         } else {
-            ForOutline(ell, NearRadial(d3_), visit);
-            ForOutline(ell, NearRadial(d4_), visit);
+            ForOutline(ell, NearRadial(d3_), [this](int64_t x, int64_t y) { Consider<false>(x, y); });
+            ForOutline(ell, NearRadial(d4_), [this](int64_t x, int64_t y) { Consider<false>(x, y); });
         }
-        endOrd_ = bestOrd;
-        empty_ = !any;
+        empty_ = !haveEnd_;
     }
     bool Covers(int64_t x, int64_t y) const {
         const Vec v = Fold(x, y);
         return !empty_ && (v.x != 0 || v.y != 0) && Less(Order(x, y), endOrd_);
     }
-    // Calls f(x, y) for each outline pixel the arc covers within the window.
+    // Calls f(x, y) for each outline pixel the arc covers (of a huge box, only
+    // those within the window).
     template <class F>
     void ForCovered(const EllipseShape& ell, const Window& win, F f) const {
         if (empty_) return;
@@ -1167,10 +1145,8 @@ public:
             });
             return;
         }
-        for (const Key& k : outline_)
-            if ((k.k.vx != 0 || k.k.vy != 0) && Less(k, endOrd_) && k.x >= win.x0 && k.x <= win.x1 &&
-                k.y >= win.y0 && k.y <= win.y1)
-                f(k.x, k.y);
+        for (const Key& k : outline_)  // f clips to the window itself
+            if ((k.k.vx != 0 || k.k.vy != 0) && Less(k, endOrd_)) f(k.x, k.y);
     }
     // First pixel of the arc and the pixel after its last (left out).
     TPoint Start() const { return start_; }
@@ -1181,7 +1157,24 @@ public:
 
     template <class F>
     void ForOutline(const EllipseShape& ell, F f) const {
-        ForOutline(ell, Window{bx_.l, bx_.t, bx_.r - 1, bx_.b - 1}, f);
+        for (int64_t y = bx_.t; y < bx_.b; ++y) {
+            int64_t l, r;
+            if (!ell.Row(y, l, r)) continue;
+            int64_t ul, ur, dl, dr;
+            const bool up = ell.Row(y - 1, ul, ur), down = ell.Row(y + 1, dl, dr);
+            if (!up || !down) {
+                for (int64_t x = l; x <= r; ++x) f(x, y);
+                continue;
+            }
+            // Outline pixels of the row: those outside the row above or below.
+            const int64_t inL = std::max(ul, dl), inR = std::min(ur, dr);
+            if (inL > inR) {
+                for (int64_t x = l; x <= r; ++x) f(x, y);
+                continue;
+            }
+            for (int64_t x = l; x <= std::min(r, std::max(l, inL - 1)); ++x) f(x, y);
+            for (int64_t x = std::max(std::max(l, inL - 1) + 1, std::min(r, inR + 1)); x <= r; ++x) f(x, y);
+        }
     }
     // The outline pixels within the window only.
     template <class F>
@@ -1212,6 +1205,28 @@ public:
     }
 
 private:
+    // The start: the outline pixel first in the arc's order. The end: the
+    // outline pixel furthest counter-clockwise from the end radial, of those
+    // equally far the latest in the arc's order. With Keep, each pixel's place
+    // in the arc is kept for the drawing.
+    template <bool Keep>
+    void Consider(int64_t x, int64_t y) {
+        const Place k4 = PlaceOf(d4_, x, y, false);
+        const Key ord = Order(x, y);
+        if constexpr (Keep) outline_.push_back(ord);
+        if (!haveEnd_ || PlaceLess(endK4_, k4) || (!PlaceLess(k4, endK4_) && Less(endOrd_, ord))) {
+            haveEnd_ = true;
+            endK4_ = k4;
+            endOrd_ = ord;
+            end_ = TPoint{static_cast<int>(x), static_cast<int>(y)};
+        }
+        if (!haveStart_ || Less(ord, startOrd_)) {
+            haveStart_ = true;
+            startOrd_ = ord;
+            start_ = TPoint{static_cast<int>(x), static_cast<int>(y)};
+        }
+    }
+
     // Boxes up to this many pixels across are scanned whole. Beyond, only the
     // outline near where each radial meets the ellipse decides the arc's ends
     // (not checked against the platform), and the drawing visits the visible
@@ -1295,7 +1310,8 @@ private:
         static thread_local std::vector<Key> keys;
         return keys;
     }
-    bool haveStart_ = false, empty_ = true, huge_ = false;
+    Place endK4_{};
+    bool haveStart_ = false, haveEnd_ = false, empty_ = true, huge_ = false;
 };
 
 enum class ArcKind { Arc, Pie, Chord };
