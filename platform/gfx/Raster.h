@@ -102,7 +102,11 @@
 //   the pixels inside whose folded places lie in the sweep. Matched with the
 //   platform for one-pixel pens on boxes three or more pixels across; thin
 //   boxes, wide pens, the brushes and the non-copy modes of these three still
-//   differ in places and stay open in the comparison test.
+//   differ in places and stay open in the comparison test. On a box more than
+//   8192 pixels across the ends are sought among the outline pixels within 256
+//   pixels of where each radial meets the ellipse through the outline's pixel
+//   centres (not checked against the platform), so that such an arc costs what
+//   its visible part does.
 // - Where the traced shape leaves end rows of its box empty, the reference
 //   drawing fills stray spans there (outside the shape, some as wide as the
 //   image): a fault of the reference, not followed here.
