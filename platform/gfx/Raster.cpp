@@ -1118,35 +1118,45 @@ public:
         cxr_ = bx.l + bx.W() / 2;
         cyt_ = bx.t + (bx.H() - 1) / 2;
         cyb_ = bx.t + bx.H() / 2;
+        evenH_ = bx.H() % 2 == 0;
         d3_ = Radial(p3);
         d4_ = Radial(p4);
-        outline_.clear();
-        huge_ = bx.W() > kWholeScan || bx.H() > kWholeScan;
-        if (!huge_) {
-            ForOutline(ell, [this](int64_t x, int64_t y) { Consider<true>(x, y); });
+        auto consider = [this](int64_t x0, int64_t x1, int64_t y) { ConsiderRun(x0, x1, y); };
+        if (bx.W() <= kWholeScan && bx.H() <= kWholeScan) {
+            ForOutlineRuns(ell, Window{bx.l, bx.t, bx.r - 1, bx.b - 1}, consider);
         } else {
-            ForOutline(ell, NearRadial(d3_), [this](int64_t x, int64_t y) { Consider<false>(x, y); });
-            ForOutline(ell, NearRadial(d4_), [this](int64_t x, int64_t y) { Consider<false>(x, y); });
+            ForOutlineRuns(ell, NearRadial(d3_), consider);
+            ForOutlineRuns(ell, NearRadial(d4_), consider);
         }
         empty_ = !haveEnd_;
     }
-    bool Covers(int64_t x, int64_t y) const {
-        const Vec v = Fold(x, y);
-        return !empty_ && (v.x != 0 || v.y != 0) && Less(Order(x, y), endOrd_);
-    }
-    // Calls f(x, y) for each outline pixel the arc covers (of a huge box, only
-    // those within the window).
+    bool Covers(int64_t x, int64_t y) const { return !empty_ && CoversPixel(x, y); }
+    // Calls f(x, y) for each outline pixel the arc covers within the window.
     template <class F>
     void ForCovered(const EllipseShape& ell, const Window& win, F f) const {
         if (empty_) return;
-        if (huge_) {
-            ForOutline(ell, win, [&](int64_t x, int64_t y) {
-                if (Covers(x, y)) f(x, y);
-            });
-            return;
-        }
-        for (const Key& k : outline_)  // f clips to the window itself
-            if ((k.k.vx != 0 || k.k.vy != 0) && Less(k, endOrd_)) f(k.x, k.y);
+        const Place& e = endOrd_.k;
+        ForOutlineRuns(ell, win, [&](int64_t x0, int64_t x1, int64_t y) {
+            const int64_t vy = FoldY(y), a3 = d3_.x * vy;
+            for (int64_t x = x0; x <= x1; ++x) {
+                const Vec v{FoldX(x), vy};
+                const int64_t c3 = a3 - d3_.y * v.x;
+                bool in;
+                if (c3 == 0 || e.cls != 1 || (v.x == 0 && v.y == 0)) {
+                    in = CoversPixel(x, y, v);
+                } else {
+                    // Off the start radial's line: cls 1, in the half given by c3.
+                    const int8_t h = c3 > 0 ? 0 : 1;
+                    if (h != e.half) {
+                        in = h < e.half;
+                    } else {
+                        const int64_t c = Cross(v, Vec{e.vx, e.vy});
+                        in = c != 0 ? c > 0 : CoversPixel(x, y, v);
+                    }
+                }
+                if (in) f(x, y);
+            }
+        });
     }
     // First pixel of the arc and the pixel after its last (left out).
     TPoint Start() const { return start_; }
@@ -1155,65 +1165,106 @@ public:
     TPoint Centre() const { return TPoint{static_cast<int>(cxr_), static_cast<int>(cyb_)}; }
     bool Empty() const { return empty_ || !Less(startOrd_, endOrd_); }
 
-    template <class F>
-    void ForOutline(const EllipseShape& ell, F f) const {
-        for (int64_t y = bx_.t; y < bx_.b; ++y) {
-            int64_t l, r;
-            if (!ell.Row(y, l, r)) continue;
-            int64_t ul, ur, dl, dr;
-            const bool up = ell.Row(y - 1, ul, ur), down = ell.Row(y + 1, dl, dr);
-            if (!up || !down) {
-                for (int64_t x = l; x <= r; ++x) f(x, y);
-                continue;
-            }
-            // Outline pixels of the row: those outside the row above or below.
-            const int64_t inL = std::max(ul, dl), inR = std::min(ur, dr);
-            if (inL > inR) {
-                for (int64_t x = l; x <= r; ++x) f(x, y);
-                continue;
-            }
-            for (int64_t x = l; x <= std::min(r, std::max(l, inL - 1)); ++x) f(x, y);
-            for (int64_t x = std::max(std::max(l, inL - 1) + 1, std::min(r, inR + 1)); x <= r; ++x) f(x, y);
-        }
-    }
-    // The outline pixels within the window only.
+    // Calls f(x, y) for the outline pixels (those of the shape with a
+    // 4-neighbour outside it) within the window.
     template <class F>
     void ForOutline(const EllipseShape& ell, const Window& win, F f) const {
-        // Calls f for the pixels of run x0..x1 of row y that lie in the window.
-        auto run = [&](int64_t x0, int64_t x1, int64_t y) {
-            for (int64_t x = std::max(x0, win.x0); x <= std::min(x1, win.x1); ++x) f(x, y);
-        };
-        for (int64_t y = std::max(bx_.t, win.y0); y < std::min(bx_.b, win.y1 + 1); ++y) {
-            int64_t l, r;
-            if (!ell.Row(y, l, r)) continue;
-            int64_t ul, ur, dl, dr;
-            const bool up = ell.Row(y - 1, ul, ur), down = ell.Row(y + 1, dl, dr);
-            if (!up || !down) {
-                run(l, r, y);
-                continue;
-            }
-            // Outline pixels of the row: those outside the row above or below.
-            const int64_t inL = std::max(ul, dl), inR = std::min(ur, dr);
-            if (inL > inR) {
-                run(l, r, y);
-                continue;
-            }
-            const int64_t leftEnd = std::min(r, std::max(l, inL - 1));
-            run(l, leftEnd, y);
-            run(std::max(std::max(l, inL - 1) + 1, std::min(r, inR + 1)), r, y);
-        }
+        ForOutlineRuns(ell, win, [&](int64_t x0, int64_t x1, int64_t y) {
+            for (int64_t x = x0; x <= x1; ++x) f(x, y);
+        });
+    }
+    template <class F>
+    void ForOutline(const EllipseShape& ell, F f) const {
+        ForOutline(ell, Window{bx_.l, bx_.t, bx_.r - 1, bx_.b - 1}, f);
     }
 
 private:
+    // A pixel's place from a radial: on the radial at its very start (cls 0, as
+    // is the middle pixel) or at its very end (cls 2); any other pixel (cls 1)
+    // by the half turn its folded vector v lies in and then by the angle.
+    struct Place {
+        int8_t cls = 0, half = 0;
+        int32_t vx = 0, vy = 0;
+    };
+    // A pixel's place in the arc: its place from the start radial, and for
+    // pixels in the same place their true order (worked out only then).
+    struct Key {
+        Place k;
+        int32_t x = 0, y = 0;
+    };
+
+    // Calls run(x0, x1, y) for the runs of outline pixels within the window,
+    // row by row from the top, left to right (up to two runs a row); each row
+    // of the shape is read once.
+    template <class R>
+    void ForOutlineRuns(const EllipseShape& ell, const Window& win, R run) const {
+        const int64_t y0 = std::max(bx_.t, win.y0), y1 = std::min(bx_.b - 1, win.y1);
+        if (y0 > y1) return;
+        auto clipped = [&](int64_t x0, int64_t x1, int64_t y) {
+            x0 = std::max(x0, win.x0);
+            x1 = std::min(x1, win.x1);
+            if (x0 <= x1) run(x0, x1, y);
+        };
+        int64_t ul = 0, ur = 0, l = 0, r = 0, dl = 0, dr = 0;
+        bool up = ell.Row(y0 - 1, ul, ur), here = ell.Row(y0, l, r);
+        for (int64_t y = y0; y <= y1; ++y) {
+            const bool down = ell.Row(y + 1, dl, dr);
+            if (here) {
+                // Outline pixels of the row: those outside the row above or below.
+                const int64_t inL = std::max(ul, dl), inR = std::min(ur, dr);
+                if (!up || !down || inL > inR) {
+                    clipped(l, r, y);
+                } else {
+                    clipped(l, std::min(r, std::max(l, inL - 1)), y);
+                    clipped(std::max(std::max(l, inL - 1) + 1, std::min(r, inR + 1)), r, y);
+                }
+            }
+            up = here;
+            ul = l;
+            ur = r;
+            here = down;
+            l = dl;
+            r = dr;
+        }
+    }
+
+    // Offers the pixels of one outline run to Consider, leaving out those
+    // that certainly change neither the start nor the end found so far.
+    void ConsiderRun(int64_t x0, int64_t x1, int64_t y) {
+        const int64_t vy = FoldY(y), a3 = d3_.x * vy, a4 = d4_.x * vy;
+        for (int64_t x = x0; x <= x1; ++x) {
+            const Vec v{FoldX(x), vy};
+            if (MayTake(a3 - d3_.y * v.x, a4 - d4_.y * v.x, v)) Consider(x, y, v);
+        }
+    }
+    // False only where Consider would keep both the start and the end for the
+    // pixel with folded vector v and cross products c3 and c4 with the start
+    // and end radials: a pixel off both radials' lines that is neither
+    // further counter-clockwise from the end radial than the end nor less so
+    // from the start radial than the start.
+    bool MayTake(int64_t c3, int64_t c4, Vec v) const {
+        if (!haveEnd_ || c3 == 0 || c4 == 0 || (v.x == 0 && v.y == 0)) return true;
+        const Place& e = endK4_;
+        if (e.cls == 0) return true;
+        if (e.cls == 1) {
+            const int8_t h4 = c4 > 0 ? 0 : 1;
+            if (h4 > e.half || (h4 == e.half && Cross(Vec{e.vx, e.vy}, v) >= 0)) return true;
+        }
+        const Place& s = startOrd_.k;
+        if (s.cls == 2) return true;
+        if (s.cls == 1) {
+            const int8_t h3 = c3 > 0 ? 0 : 1;
+            if (h3 < s.half || (h3 == s.half && Cross(v, Vec{s.vx, s.vy}) >= 0)) return true;
+        }
+        return false;
+    }
+
     // The start: the outline pixel first in the arc's order. The end: the
     // outline pixel furthest counter-clockwise from the end radial, of those
-    // equally far the latest in the arc's order. With Keep, each pixel's place
-    // in the arc is kept for the drawing.
-    template <bool Keep>
-    void Consider(int64_t x, int64_t y) {
-        const Place k4 = PlaceOf(d4_, x, y, false);
-        const Key ord = Order(x, y);
-        if constexpr (Keep) outline_.push_back(ord);
+    // equally far the latest in the arc's order.
+    void Consider(int64_t x, int64_t y, Vec v) {
+        const Place k4 = PlaceOf(d4_, v, y, false);
+        const Key ord{PlaceOf(d3_, v, y, true), static_cast<int32_t>(x), static_cast<int32_t>(y)};
         if (!haveEnd_ || PlaceLess(endK4_, k4) || (!PlaceLess(k4, endK4_) && Less(endOrd_, ord))) {
             haveEnd_ = true;
             endK4_ = k4;
@@ -1225,6 +1276,21 @@ private:
             startOrd_ = ord;
             start_ = TPoint{static_cast<int>(x), static_cast<int>(y)};
         }
+    }
+    // Whether outline pixel (x, y) lies in the arc: not the middle pixel, and
+    // before the end.
+    bool CoversPixel(int64_t x, int64_t y) const { return CoversPixel(x, y, Fold(x, y)); }
+    bool CoversPixel(int64_t x, int64_t y, Vec v) const {
+        if (v.x == 0 && v.y == 0) return false;
+        const Place k = PlaceOf(d3_, v, y, true);
+        const Place& e = endOrd_.k;
+        if (k.cls != e.cls) return k.cls < e.cls;
+        if (k.cls == 1) {
+            if (k.half != e.half) return k.half < e.half;
+            const int64_t c = int64_t{k.vx} * e.vy - int64_t{k.vy} * e.vx;
+            if (c != 0) return c > 0;
+        }
+        return CcwOrder(d3_, PixelVec(bx_, x, y)) < CcwOrder(d3_, PixelVec(bx_, endOrd_.x, endOrd_.y));
     }
 
     // Boxes up to this many pixels across are scanned whole. Beyond, only the
@@ -1242,19 +1308,6 @@ private:
         return Window{px - kNearReach, py - kNearReach, px + kNearReach, py + kNearReach};
     }
 
-    // A pixel's place from a radial: on the radial at its very start (cls 0, as
-    // is the middle pixel) or at its very end (cls 2); any other pixel (cls 1)
-    // by the half turn its folded vector v lies in and then by the angle.
-    struct Place {
-        int8_t cls = 0, half = 0;
-        int32_t vx = 0, vy = 0;
-    };
-    // A pixel's place in the arc: its place from the start radial, and for
-    // pixels in the same place their true order (worked out only then).
-    struct Key {
-        Place k;
-        int32_t x = 0, y = 0;
-    };
     bool Less(const Key& a, const Key& b) const {
         if (PlaceLess(a.k, b.k)) return true;
         if (PlaceLess(b.k, a.k)) return false;
@@ -1266,22 +1319,21 @@ private:
         if (v.x == 0 && v.y == 0) v = Vec{1, 0};
         return v;
     }
-    Vec Fold(int64_t x, int64_t y) const {
-        return Vec{x >= cxr_ ? x - cxr_ : x - cxl_, -(y >= cyb_ ? y - cyb_ : y - cyt_)};
-    }
-    // Counter-clockwise place of pixel (x, y) from radial d: a pixel on the
-    // radial lies at its very start (cls 0, as does the middle pixel) or at its
-    // very end (cls 2); any other pixel (cls 1) by the angle of its folded
-    // vector v from d, compared exactly.
-    Place PlaceOf(Vec d, int64_t x, int64_t y, bool start) const {
-        const Vec v = Fold(x, y);
+    int64_t FoldX(int64_t x) const { return x >= cxr_ ? x - cxr_ : x - cxl_; }
+    int64_t FoldY(int64_t y) const { return -(y >= cyb_ ? y - cyb_ : y - cyt_); }
+    Vec Fold(int64_t x, int64_t y) const { return Vec{FoldX(x), FoldY(y)}; }
+    // Counter-clockwise place from radial d of the pixel in row y whose folded
+    // vector is v: a pixel on the radial lies at its very start (cls 0, as does
+    // the middle pixel) or at its very end (cls 2); any other pixel (cls 1) by
+    // the angle of v from d, compared exactly.
+    Place PlaceOf(Vec d, Vec v, int64_t y, bool start) const {
         const int64_t cross = Cross(d, v);
         Place p{1, static_cast<int8_t>(cross > 0 ? 0 : 1), static_cast<int32_t>(v.x), static_cast<int32_t>(v.y)};
         if (cross == 0 && Dot(d, v) > 0) {
             bool after;
             if (v.y != 0) after = v.y > 0;
             else if (v.x < 0) after = true;
-            else if (bx_.H() % 2 == 0) after = y < cyb_;
+            else if (evenH_) after = y < cyb_;
             else after = start;
             p.cls = after ? 0 : 2;
         } else if (v.x == 0 && v.y == 0) {
@@ -1295,23 +1347,15 @@ private:
         if (a.half != b.half) return a.half < b.half;
         return int64_t{a.vx} * b.vy - int64_t{a.vy} * b.vx > 0;
     }
-    Key Order(int64_t x, int64_t y) const {
-        return Key{PlaceOf(d3_, x, y, true), static_cast<int32_t>(x), static_cast<int32_t>(y)};
-    }
 
     Box bx_;
     int64_t cxl_ = 0, cxr_ = 0, cyt_ = 0, cyb_ = 0;
+    bool evenH_ = false;
     Vec d3_, d4_;
     TPoint start_{}, end_{};
     Key startOrd_{}, endOrd_{};
-    // The outline's places, in storage kept by the thread (one arc at a time).
-    std::vector<Key>& outline_ = Scratch();
-    static std::vector<Key>& Scratch() {
-        static thread_local std::vector<Key> keys;
-        return keys;
-    }
     Place endK4_{};
-    bool haveStart_ = false, haveEnd_ = false, empty_ = true, huge_ = false;
+    bool haveStart_ = false, haveEnd_ = false, empty_ = true;
 };
 
 enum class ArcKind { Arc, Pie, Chord };
