@@ -1123,7 +1123,7 @@ public:
         d4_ = Radial(p4);
         auto consider = [this](int64_t x0, int64_t x1, int64_t y) { ConsiderRun(x0, x1, y); };
         if (bx.W() <= kWholeScan && bx.H() <= kWholeScan) {
-            ForOutlineRuns(ell, Window{bx.l, bx.t, bx.r - 1, bx.b - 1}, consider);
+            if (!ConsiderNearRadials(ell)) ForOutlineRuns(ell, Window{bx.l, bx.t, bx.r - 1, bx.b - 1}, consider);
         } else {
             ForOutlineRuns(ell, NearRadial(d3_), consider);
             ForOutlineRuns(ell, NearRadial(d4_), consider);
@@ -1226,6 +1226,100 @@ private:
             l = dl;
             r = dr;
         }
+    }
+
+    // Finds the start and the end from the few rows that can hold them; false
+    // (nothing considered) where the box or a radial does not allow it.
+    //
+    // Off the axes (folded vx and vy both non-zero) the outline pixels of one
+    // quadrant have distinct folded vectors whose angles grow strictly along
+    // the outline: a row's pixels lie strictly further round than those of the
+    // row next to it towards the middle row, as rows widen towards it. So a
+    // pixel's place from a radial grows along the quadrant but for one drop
+    // where the outline passes the radial, and the start and the end are each
+    // a quadrant's first or last pixel, one of the two either side of a
+    // radial, or a pixel on an axis; only pixels on an axis can tie (same
+    // folded direction). Those rows are: the middle rows and their
+    // neighbours, the rows from the top and the bottom down to the first
+    // without a middle-column outline pixel (and that one), the rows where the
+    // quadrants' outer pixels end, and the rows where each radial passes the
+    // quadrant's outer pixels (the pixels either side of it are in those rows
+    // or their neighbours). They are considered in the order of a whole scan.
+    bool ConsiderNearRadials(const EllipseShape& ell) {
+        for (const Vec& d : {d3_, d4_})
+            if (d.x == 0 || d.y == 0) return false;
+        if (bx_.W() < 8 || bx_.H() < 8) return false;
+        constexpr int kRows = 96;  // enough for the rows below but a long band
+        int64_t rows[kRows];
+        int n = 0;
+        auto add = [&](int64_t y) {
+            if (y >= bx_.t && y < bx_.b && n < kRows) rows[n++] = y;
+        };
+        int64_t l = 0, r = 0;
+        // The first row of the shape (rows are empty at the ends of tall thin
+        // boxes); the last is its mirror image.
+        int64_t lo = bx_.t, hi = cyt_;  // Row(hi) holds, as does Row(y) for y > the first
+        while (lo < hi) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            if (ell.Row(mid, l, r)) hi = mid;
+            else lo = mid + 1;
+        }
+        const int64_t top = lo, bottom = bx_.t + bx_.b - 1 - top;
+        auto middleOnOutline = [&](int64_t y) {
+            bool on = false;
+            ForOutlineRuns(ell, Window{bx_.l, y, bx_.r - 1, y}, [&](int64_t x0, int64_t x1, int64_t) {
+                on = on || (x0 <= cxr_ && x1 >= cxl_);
+            });
+            return on;
+        };
+        for (int64_t y = top; y <= cyt_ && n < 40; ++y) {
+            add(y);
+            add(bx_.t + bx_.b - 1 - y);
+            if (!middleOnOutline(y)) break;
+        }
+        if (n >= 40) return false;  // a long band: scan the whole outline
+        for (int64_t y : {cyt_ - 1, cyt_, cyb_, cyb_ + 1}) add(y);
+        // Where a monotonic property of rows y0..y1 changes: rows either side.
+        auto addChange = [&](int64_t y0, int64_t y1, auto prop) {
+            if (y0 > y1) return;
+            for (int64_t y : {y0 - 1, y0, y0 + 1, y1 - 1, y1, y1 + 1}) add(y);
+            const bool p0 = prop(y0);
+            if (p0 == prop(y1)) return;
+            while (y1 - y0 > 1) {
+                const int64_t mid = y0 + (y1 - y0) / 2;
+                if (prop(mid) == p0) y0 = mid;
+                else y1 = mid;
+            }
+            for (int64_t y = y0 - 1; y <= y1 + 1; ++y) add(y);
+        };
+        for (const Vec& d : {d3_, d4_}) {
+            const bool upper = d.y > 0, right = d.x > 0;
+            const int64_t y0 = upper ? top : cyb_ + 1, y1 = upper ? cyt_ - 1 : bottom;
+            // The row's outer pixel in the radial's quadrant.
+            auto outer = [&](int64_t y, Vec& v) {
+                if (!ell.Row(y, l, r) || (right ? r <= cxr_ : l >= cxl_)) return false;
+                v = Vec{right ? r - cxr_ : l - cxl_, FoldY(y)};
+                return true;
+            };
+            addChange(y0, y1, [&](int64_t y) {
+                Vec v;
+                return outer(y, v);
+            });
+            // Whether the outer pixel lies further counter-clockwise than the
+            // radial; a row without one counts as its axis would.
+            addChange(y0, y1, [&](int64_t y) {
+                Vec v;
+                if (!outer(y, v)) return upper == right;
+                return Cross(d, v) > 0;
+            });
+        }
+        if (n >= kRows) return false;
+        std::sort(rows, rows + n);
+        n = static_cast<int>(std::unique(rows, rows + n) - rows);
+        for (int i = 0; i < n; ++i)
+            ForOutlineRuns(ell, Window{bx_.l, rows[i], bx_.r - 1, rows[i]},
+                           [this](int64_t x0, int64_t x1, int64_t y) { ConsiderRun(x0, x1, y); });
+        return true;
     }
 
     // Offers the pixels of one outline run to Consider, leaving out those
