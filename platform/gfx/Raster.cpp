@@ -151,19 +151,20 @@ constexpr int64_t kTraceLimit = int64_t{1} << 20;
 // 2(W + H) pixels); larger ones take the ring between two traced shapes.
 constexpr int64_t kPathLimit = int64_t{1} << 15;
 
-// Left offsets of the rows of the upper half of a traced W x H ellipse shape:
-// off[j] for rows j and H - 1 - j, -1 for an empty row.
-template <typename T>
-void TraceEllipse(int64_t W, int64_t H, std::vector<int32_t>& off) {
+// The walk over the first quadrant of a traced W x H ellipse: calls
+// step(x, upper) for each of its pixels (x from the left column, upper the
+// upper row) from the start on the middle row(s) until the two sides meet, or
+// until step returns false.
+template <typename T, class Step>
+void WalkEllipse(int64_t W, int64_t H, Step step) {
     const T a = W - 1, b = H - 1, b1 = b & 1;
-    off.assign(static_cast<std::size_t>((H + 1) / 2), -1);
     T dx = 4 * (1 - a) * b * b, dy = 4 * (b1 + 1) * a * a;
     T err = dx + dy + b1 * a * a;
     const T a8 = 8 * a * a, b8 = 8 * b * b;
     int64_t x = 0, upper = static_cast<int64_t>((b + 1) / 2 - b1);
     const int64_t last = W - 1;
-    off[static_cast<std::size_t>(upper)] = 0;
     for (;;) {
+        if (!step(x, upper)) return;
         const T e2 = 2 * err;
         if (e2 <= dy) {
             --upper;
@@ -175,9 +176,21 @@ void TraceEllipse(int64_t W, int64_t H, std::vector<int32_t>& off) {
             dx += b8;
             err += dx;
         }
-        if (x > last - x || upper < 0) break;
-        if (off[static_cast<std::size_t>(upper)] < 0) off[static_cast<std::size_t>(upper)] = static_cast<int32_t>(x);
+        if (x > last - x) return;
     }
+}
+
+// Left offsets of the rows of the upper half of a traced W x H ellipse shape:
+// off[j] for rows j and H - 1 - j, -1 for an empty row.
+template <typename T>
+void TraceEllipse(int64_t W, int64_t H, std::vector<int32_t>& off) {
+    off.assign(static_cast<std::size_t>((H + 1) / 2), -1);
+    WalkEllipse<T>(W, H, [&off](int64_t x, int64_t upper) {
+        if (upper < 0) return false;
+        int32_t& o = off[static_cast<std::size_t>(upper)];
+        if (o < 0) o = static_cast<int32_t>(x);
+        return true;
+    });
 }
 
 // The traced outline as a path for a wide pen: the walk's pixels quadrant by
@@ -187,28 +200,12 @@ void TraceEllipse(int64_t W, int64_t H, std::vector<int32_t>& off) {
 template <typename T>
 std::vector<std::pair<int64_t, int64_t>> TracedPath(const Box& bx) {
     const int64_t W = bx.W(), H = bx.H();
-    const T a = W - 1, b = H - 1, b1 = b & 1;
-    T dx = 4 * (1 - a) * b * b, dy = 4 * (b1 + 1) * a * a;
-    T err = dx + dy + b1 * a * a;
-    const T a8 = 8 * a * a, b8 = 8 * b * b;
-    int64_t x = 0, upper = static_cast<int64_t>((b + 1) / 2 - b1);
-    const int64_t last = W - 1, lower0 = static_cast<int64_t>((b + 1) / 2);
+    const int64_t last = W - 1, lower0 = H / 2;  // the lower middle row
     std::vector<std::pair<int64_t, int64_t>> q;  // (x, upper) in walk order
-    for (;;) {
+    WalkEllipse<T>(W, H, [&q](int64_t x, int64_t upper) {
         q.emplace_back(x, upper);
-        const T e2 = 2 * err;
-        if (e2 <= dy) {
-            --upper;
-            dy += a8;
-            err += dy;
-        }
-        if (e2 >= dx) {
-            ++x;
-            dx += b8;
-            err += dx;
-        }
-        if (x > last - x) break;
-    }
+        return true;
+    });
     // The lower row of a step is mirrored: lower = lower0 + (upper0 - upper).
     const int64_t upper0 = q.front().second;
     std::vector<std::pair<int64_t, int64_t>> path;
