@@ -243,18 +243,15 @@ public:
             cachedH = bx.H();
         }
         off_ = cached;
+        rows_ = off_->data();
+        half_ = static_cast<int64_t>(off_->size());
     }
     bool Row(int64_t y, int64_t& xl, int64_t& xr) const {
-        if (bx_.Empty() || y < bx_.t || y >= bx_.b) return false;
-        if (whole_) {  // one or two pixels across: the whole box
-            xl = bx_.l;
-            xr = bx_.r - 1;
-            return true;
-        }
-        if (!traced_) return EllipseRow(bx_, y, xl, xr);
+        if (y < bx_.t || y >= bx_.b) return false;  // also all rows of an empty box
+        if (!traced_) return UntracedRow(y, xl, xr);
         int64_t j = y - bx_.t;
-        if (j >= static_cast<int64_t>(off_->size())) j = bx_.H() - 1 - j;
-        const int64_t o = (*off_)[static_cast<std::size_t>(j)];
+        if (j >= half_) j = bx_.b - 1 - y;
+        const int64_t o = rows_[j];
         if (o < 0) return false;
         xl = bx_.l + o;
         xr = bx_.r - 1 - o;
@@ -263,9 +260,21 @@ public:
     const Box& box() const { return bx_; }
 
 private:
+    bool UntracedRow(int64_t y, int64_t& xl, int64_t& xr) const {
+        if (bx_.Empty()) return false;
+        if (whole_) {  // one or two pixels across: the whole box
+            xl = bx_.l;
+            xr = bx_.r - 1;
+            return true;
+        }
+        return EllipseRow(bx_, y, xl, xr);
+    }
+
     Box bx_{0, 0, 0, 0};
     bool whole_ = false, traced_ = false;
     std::shared_ptr<const std::vector<int32_t>> off_;
+    const int32_t* rows_ = nullptr;  // off_'s data
+    int64_t half_ = 0;               // off_'s size
 };
 
 enum class ShapeKind { Rect, Ellipse, RoundRect };
@@ -1262,53 +1271,81 @@ private:
             else lo = mid + 1;
         }
         const int64_t top = lo, bottom = bx_.t + bx_.b - 1 - top;
-        auto middleOnOutline = [&](int64_t y) {
-            bool on = false;
-            ForOutlineRuns(ell, Window{bx_.l, y, bx_.r - 1, y}, [&](int64_t x0, int64_t x1, int64_t) {
-                on = on || (x0 <= cxr_ && x1 >= cxl_);
-            });
-            return on;
-        };
-        for (int64_t y = top; y <= cyt_ && n < 40; ++y) {
-            add(y);
-            add(bx_.t + bx_.b - 1 - y);
-            if (!middleOnOutline(y)) break;
-        }
-        if (n >= 40) return false;  // a long band: scan the whole outline
-        for (int64_t y : {cyt_ - 1, cyt_, cyb_, cyb_ + 1}) add(y);
-        // Where a monotonic property of rows y0..y1 changes: rows either side.
-        auto addChange = [&](int64_t y0, int64_t y1, auto prop) {
-            if (y0 > y1) return;
-            for (int64_t y : {y0 - 1, y0, y0 + 1, y1 - 1, y1, y1 + 1}) add(y);
+        // Where a monotonic property of rows y0..y1 changes: false if it does
+        // not, else k with prop(k) != prop(k + 1).
+        auto change = [](int64_t y0, int64_t y1, int64_t& k, auto prop) {
+            if (y0 >= y1) return false;
             const bool p0 = prop(y0);
-            if (p0 == prop(y1)) return;
+            if (p0 == prop(y1)) return false;
             while (y1 - y0 > 1) {
                 const int64_t mid = y0 + (y1 - y0) / 2;
                 if (prop(mid) == p0) y0 = mid;
                 else y1 = mid;
             }
-            for (int64_t y = y0 - 1; y <= y1 + 1; ++y) add(y);
+            k = y0;
+            return true;
         };
-        for (const Vec& d : {d3_, d4_}) {
+        // For each radial, the rows of its quadrant (those off the middle rows
+        // on its side) and where the outer pixels (a row's first or last in
+        // the quadrant) pass it.
+        int64_t pass[2] = {0, 0}, outerEnd[2] = {0, 0};
+        bool passes[2] = {false, false}, haveOuterEnd[2] = {false, false};
+        int64_t range[2][2];
+        for (int i = 0; i < 2; ++i) {
+            const Vec d = i == 0 ? d3_ : d4_;
             const bool upper = d.y > 0, right = d.x > 0;
             const int64_t y0 = upper ? top : cyb_ + 1, y1 = upper ? cyt_ - 1 : bottom;
+            range[i][0] = y0;
+            range[i][1] = y1;
             // The row's outer pixel in the radial's quadrant.
             auto outer = [&](int64_t y, Vec& v) {
                 if (!ell.Row(y, l, r) || (right ? r <= cxr_ : l >= cxl_)) return false;
                 v = Vec{right ? r - cxr_ : l - cxl_, FoldY(y)};
                 return true;
             };
-            addChange(y0, y1, [&](int64_t y) {
+            haveOuterEnd[i] = change(y0, y1, outerEnd[i], [&](int64_t y) {
                 Vec v;
                 return outer(y, v);
             });
             // Whether the outer pixel lies further counter-clockwise than the
             // radial; a row without one counts as its axis would.
-            addChange(y0, y1, [&](int64_t y) {
+            passes[i] = change(y0, y1, pass[i], [&](int64_t y) {
                 Vec v;
                 if (!outer(y, v)) return upper == right;
                 return Cross(d, v) > 0;
             });
+        }
+        if (passes[0] && passes[1]) {
+            // Both radials pass the outline inside their quadrants: the start
+            // is the first pixel after the start radial, the end the last
+            // before the end radial. The two pixels either side of a radial lie
+            // in rows k and k + 1; a pixel on it (counted as past it there, but
+            // it may lie before it) moves them by at most one pixel, so by at
+            // most one row.
+            for (int64_t k : pass)
+                for (int64_t y = k - 1; y <= k + 2; ++y) add(y);
+        } else {
+            auto middleOnOutline = [&](int64_t y) {
+                bool on = false;
+                ForOutlineRuns(ell, Window{bx_.l, y, bx_.r - 1, y}, [&](int64_t x0, int64_t x1, int64_t) {
+                    on = on || (x0 <= cxr_ && x1 >= cxl_);
+                });
+                return on;
+            };
+            for (int64_t y = top; y <= cyt_ && n < 40; ++y) {
+                add(y);
+                add(bx_.t + bx_.b - 1 - y);
+                if (!middleOnOutline(y)) break;
+            }
+            if (n >= 40) return false;  // a long band: scan the whole outline
+            for (int64_t y : {cyt_ - 1, cyt_, cyb_, cyb_ + 1}) add(y);
+            for (int i = 0; i < 2; ++i) {
+                for (int64_t y : {range[i][0] - 1, range[i][0], range[i][0] + 1, range[i][1] - 1, range[i][1],
+                                  range[i][1] + 1})
+                    add(y);
+                for (int64_t y = outerEnd[i] - 1; haveOuterEnd[i] && y <= outerEnd[i] + 2; ++y) add(y);
+                for (int64_t y = pass[i] - 1; passes[i] && y <= pass[i] + 2; ++y) add(y);
+            }
         }
         if (n >= kRows) return false;
         std::sort(rows, rows + n);
