@@ -233,12 +233,12 @@ public:
         traced_ = !whole_ && bx.W() <= kTraceLimit && bx.H() <= kTraceLimit;
         if (!traced_) return;
         thread_local int64_t cachedW = 0, cachedH = 0;
-        thread_local std::shared_ptr<const std::vector<int32_t>> cached;
+        thread_local std::shared_ptr<std::vector<int32_t>> cached;
         if (!cached || cachedW != bx.W() || cachedH != bx.H()) {
-            auto off = std::make_shared<std::vector<int32_t>>();
-            if (bx.W() <= (int64_t{1} << 15) && bx.H() <= (int64_t{1} << 15)) TraceEllipse<int64_t>(bx.W(), bx.H(), *off);
-            else TraceEllipse<i128>(bx.W(), bx.H(), *off);
-            cached = std::move(off);
+            // Traced again in place when no shape holds the last one any more.
+            if (!cached || cached.use_count() > 1) cached = std::make_shared<std::vector<int32_t>>();
+            if (bx.W() <= (int64_t{1} << 15) && bx.H() <= (int64_t{1} << 15)) TraceEllipse<int64_t>(bx.W(), bx.H(), *cached);
+            else TraceEllipse<i128>(bx.W(), bx.H(), *cached);
             cachedW = bx.W();
             cachedH = bx.H();
         }
