@@ -625,6 +625,21 @@ TEST(RasterArc, LowerRightHalfFromLowerLeftToUpperRight) {
     EXPECT_EQ(Touched(img), (Pixels{{7, 3}, {7, 4}, {7, 5}, {6, 6}, {2, 7}, {3, 7}, {4, 7}, {5, 7}}));
 }
 
+TEST(RasterArc, EndRadialThroughAnOutlinePixelOfTheUpperHalf) {
+    // A 12 x 10 box at (2, 2): rows 6..9, 4..11, 3..12, then 2..13 for four
+    // rows, mirrored below. Middle pixel (8, 7); folded columns count from 8
+    // rightwards and from 7 leftwards, rows from 7 downwards and 6 upwards.
+    // Start radial (-17, 10): (4, 3) at (-3, 3) lies before it, (3, 4) at
+    // (-4, 2) after it, so the arc starts there. End radial (20, 10) passes
+    // (12, 4) at (4, 2), which lies after it in the upper half; (13, 5) at
+    // (5, 1) is the last pixel before it and is left out.
+    Image img(16, 14);
+    Arc(img, Clip{}, Rect(2, 2, 14, 12), Point(-9, -3), Point(28, -3), Pen());
+    EXPECT_EQ(Touched(img), (Pixels{{3, 4},  {2, 5},  {2, 6},  {2, 7},  {2, 8},  {3, 9},
+                                    {4, 10}, {5, 10}, {6, 11}, {7, 11}, {8, 11}, {9, 11},
+                                    {10, 10}, {11, 10}, {12, 9}, {13, 8}, {13, 7}, {13, 6}}));
+}
+
 TEST(RasterArc, EqualRadialsGiveTheOutlineButThePixelBeforeThem) {
     Image img(8, 8);
     Arc(img, Clip{}, Rect(0, 0, 8, 8), Point(8, 4), Point(12, 4), Pen());
