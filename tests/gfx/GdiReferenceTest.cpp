@@ -188,12 +188,13 @@ struct Exception {
     bool (*applies)(const Case&);
 };
 // An ellipse shape whose traced rows leave the end rows of its box (or, for a
-// round rectangle, of its corner ellipse) empty, drawn with a brush and a thin
-// pen or none. The reference fills stray spans on such rows (outside the shape,
-// some as wide as the image, depending on where the box lies); the platform's
-// own rule is the shape, which draws nothing there.
+// round rectangle, of its corner ellipse) empty, drawn with a brush. The
+// reference fills stray spans on such rows (outside the shape, some as wide as
+// the image, depending on where the box lies, and with a wide pen on rows the
+// pen does not reach as well as on those it does); the platform's own rule is
+// the shape, which draws nothing there.
 bool LosesEndRows(const Case& c) {
-    if (!c.brush || (c.penStyle != 5 && c.penWidth != 1)) return false;
+    if (!c.brush) return false;
     auto lost = [](int l, int t, int r, int b) {
         if (l > r) std::swap(l, r);
         if (t > b) std::swap(t, b);
@@ -237,7 +238,7 @@ const char* OpenClassOf(const Case& c) {
 // Identical cases reached so far in the open classes; raise them as the work
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
-    {"ellipse outline", 507},
+    {"ellipse outline", 607},
     {"arc, pie and chord", 537},
     {"elliptic clip", 256},
 };
