@@ -344,22 +344,27 @@ TEST(GdiReference, NamedExceptionsStillDiffer) {
     for (const auto& [name, n] : differing) EXPECT_GT(n, 0) << "\"" << name << "\" no longer differs anywhere";
 }
 
-TEST(GdiReference, WidePensMatchThePlatformPixelForPixel) {
-    // Every direction of a wide line from one point, for each width 2..5, and
-    // polylines and polygons with wide pens in all pen modes (see
-    // tools/gdiref/make_wide_cases.py): no open class here.
+// Compares a whole list with no open class: every case identical, outside the
+// named exceptions when `withExceptions`. Prints the figures per kind and width.
+void ExpectListMatches(const std::string& casesFile, const std::string& pixelsFile, std::size_t minCases,
+                       bool withExceptions) {
     const std::string dir = QW_GFX_DATA_DIR;
-    const std::vector<Case> cases = ReadCases(dir + "/gdi_wide_cases.txt");
-    const std::map<long, Reference> ref = ReadPixels(dir + "/gdi_wide_pixels.txt");
-    ASSERT_GT(cases.size(), 3000u);
+    const std::vector<Case> cases = ReadCases(dir + "/" + casesFile);
+    const std::map<long, Reference> ref = ReadPixels(dir + "/" + pixelsFile);
+    ASSERT_GT(cases.size(), minCases);
     ASSERT_EQ(cases.size(), ref.size());
     std::map<std::string, std::pair<int, int>> tally;  // kind: (cases, same)
+    int excepted = 0;
     std::vector<long> failed;
     std::string pictures;
     for (const Case& c : cases) {
         const Reference& r = ref.at(c.id);
         ASSERT_EQ(r.w, c.w);
         ASSERT_EQ(r.h, c.h);
+        if (withExceptions && ExceptionOf(c)) {
+            ++excepted;
+            continue;
+        }
         const Image img = Draw(c);
         bool same = true;
         for (int y = 0; y < c.h && same; ++y)
@@ -375,7 +380,23 @@ TEST(GdiReference, WidePensMatchThePlatformPixelForPixel) {
         }
     }
     for (const auto& [kind, t] : tally) std::printf("wide %-12s %5d of %5d identical\n", kind.c_str(), t.second, t.first);
+    if (withExceptions) std::printf("wide, excepted: %d\n", excepted);
     std::string ids;
     for (std::size_t i = 0; i < failed.size() && i < 40; ++i) ids += " " + std::to_string(failed[i]);
     EXPECT_TRUE(failed.empty()) << failed.size() << " cases differ:" << ids << "\n" << pictures;
+}
+
+TEST(GdiReference, WidePensMatchThePlatformPixelForPixel) {
+    // Every direction of a wide line from one point, for each width 2..5, and
+    // polylines and polygons with wide pens in all pen modes (see
+    // tools/gdiref/make_wide_cases.py): no open class here.
+    ExpectListMatches("gdi_wide_cases.txt", "gdi_wide_pixels.txt", 3000u, false);
+}
+
+TEST(GdiReference, WidePensOnEllipsesAndRoundRectsMatchThePlatform) {
+    // Every ellipse box up to 14 x 14 and round rectangles with corners from
+    // none to past the box, each pen width 2..5, then both in all pen modes,
+    // partly off the image and large (tools/gdiref/make_wide_shape_cases.py).
+    // Shapes that lose their end rows are left to the named exception.
+    ExpectListMatches("gdi_wide_shape_cases.txt", "gdi_wide_shape_pixels.txt", 1500u, true);
 }
