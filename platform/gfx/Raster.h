@@ -116,7 +116,9 @@
 //   its visible part does.
 // - Where the traced shape leaves end rows of its box empty, the reference
 //   drawing fills stray spans there (outside the shape, some as wide as the
-//   image): a fault of the reference, not followed here.
+//   image; with a wide pen also on the rows next to them that the pen covers):
+//   a fault of the reference, not followed here. The spans even change from
+//   one run of the same case list to the next, while every other pixel stays.
 //
 // Pen modes: the sixteen of PenMode, applied to the pen and to the brush of
 // every shape (Rectangle, the ellipse shapes and Polygon); where a one-pixel
