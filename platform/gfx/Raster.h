@@ -81,10 +81,12 @@
 //   rectangle whose corner ellipse is) the path runs through the box's corner
 //   pixels (r-1, t), (l, t), (l, b-1), (r-1, b-1) and back. The brush covers the
 //   shape's pixels the pen leaves, so in a non-copy mode the two never meet the
-//   same pixel. Shapes whose (corner) ellipse is more than 2^15 pixels across,
-//   pies and chords take the ring between the shape of the box inflated by
-//   w / 2 on every side and that shape shrunk by w - 1 instead (not the
-//   platform's rule: the comparison test keeps these cases open).
+//   same pixel. The path is found from the shape's rows near the image alone
+//   (each row's outline pixels and the step to the next row), so a huge box
+//   costs what its visible part does. Pies and chords take the ring between
+//   the shape of the box inflated by w / 2 on every side and that shape shrunk
+//   by w - 1 instead (not the platform's rule: the comparison test keeps these
+//   cases open).
 // - Without a pen the brush of an ellipse or round rectangle covers its whole
 //   shape, except that an ellipse one or two pixels wide or high fills
 //   l..r-2 x t..b-2 like a rectangle without a pen (nothing for one pixel);

@@ -238,7 +238,7 @@ const char* OpenClassOf(const Case& c) {
 // Identical cases reached so far in the open classes; raise them as the work
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
-    {"ellipse outline", 607},
+    {"ellipse outline", 608},
     {"arc, pie and chord", 537},
     {"elliptic clip", 256},
 };
