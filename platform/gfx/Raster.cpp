@@ -1272,7 +1272,14 @@ private:
     bool Less(const Key& a, const Key& b) const {
         if (PlaceLess(a.k, b.k)) return true;
         if (PlaceLess(b.k, a.k)) return false;
-        return CcwOrder(d3_, PixelVec(bx_, a.x, a.y)) < CcwOrder(d3_, PixelVec(bx_, b.x, b.y));
+        // Pixels in the same place lie close together, so their true angles
+        // are taken from just clockwise of the start radial: one just before it
+        // comes first.
+        auto signedOrder = [this](const Key& k) {
+            const double o = CcwOrder(d3_, PixelVec(bx_, k.x, k.y));
+            return o > 2 ? o - 4 : o;
+        };
+        return signedOrder(a) < signedOrder(b);
     }
 
     Vec Radial(TPoint p) const {

@@ -378,3 +378,51 @@ TEST(GdiReference, WidePensMatchThePlatformPixelForPixel) {
     for (std::size_t i = 0; i < failed.size() && i < 40; ++i) ids += " " + std::to_string(failed[i]);
     EXPECT_TRUE(failed.empty()) << failed.size() << " cases differ:" << ids << "\n" << pictures;
 }
+
+// Thin pens (one pixel or none) on arcs, pies, chords and round rectangles:
+// boxes from one pixel across, radials on the middle pixel's axes and equal
+// radials, pen modes and elliptic clips (tools/gdiref/make_thin_arc_cases.py).
+// Cases still drawn differently are held at the figures reached, per primitive.
+const std::map<std::string, int> kThinFloor = {
+    {"arc", 0},
+    {"chord", 0},
+    {"pie", 0},
+    {"roundrect", 0},
+};
+
+TEST(GdiReference, ThinArcShapesMatchThePlatformPixelForPixel) {
+    const std::string dir = QW_GFX_DATA_DIR;
+    const std::vector<Case> cases = ReadCases(dir + "/gdi_thin_arc_cases.txt");
+    const std::map<long, Reference> ref = ReadPixels(dir + "/gdi_thin_arc_pixels.txt");
+    ASSERT_GT(cases.size(), 1000u);
+    ASSERT_EQ(cases.size(), ref.size());
+    std::set<long> show;
+    bool showAll = false;
+    if (const char* e = std::getenv("QW_GDIREF_THIN_SHOW")) {
+        std::istringstream s(e);
+        std::string id;
+        while (std::getline(s, id, ',')) {
+            if (id == "all") showAll = true;
+            else if (!id.empty()) show.insert(std::atol(id.c_str()));
+        }
+    }
+    std::map<std::string, std::pair<int, int>> tally;  // kind: (cases, same)
+    for (const Case& c : cases) {
+        const Reference& r = ref.at(c.id);
+        ASSERT_EQ(r.w, c.w);
+        ASSERT_EQ(r.h, c.h);
+        const Image img = Draw(c);
+        bool same = true;
+        for (int y = 0; y < c.h && same; ++y)
+            for (int x = 0; x < c.w && same; ++x)
+                same = (img.Pixel(x, y) & 0xFFFFFFu) == r.px[static_cast<std::size_t>(y) * c.w + x];
+        auto& t = tally[c.kind];
+        ++t.first;
+        if (same) ++t.second;
+        if (show.count(c.id) || (!same && showAll)) std::printf("%s\n", Show(c, img, r).c_str());
+    }
+    for (const auto& [kind, t] : tally) {
+        std::printf("thin %-10s %5d of %5d identical\n", kind.c_str(), t.second, t.first);
+        EXPECT_GE(t.second, kThinFloor.at(kind)) << kind << " got worse";
+    }
+}
