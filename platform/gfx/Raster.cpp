@@ -1272,14 +1272,10 @@ private:
     bool Less(const Key& a, const Key& b) const {
         if (PlaceLess(a.k, b.k)) return true;
         if (PlaceLess(b.k, a.k)) return false;
-        // Pixels in the same place lie close together, so their true angles
-        // are taken from just clockwise of the start radial: one just before it
-        // comes first.
-        auto signedOrder = [this](const Key& k) {
-            const double o = CcwOrder(d3_, PixelVec(bx_, k.x, k.y));
-            return o > 2 ? o - 4 : o;
-        };
-        return signedOrder(a) < signedOrder(b);
+        // Pixels in the same place lie close together (less than a half turn
+        // apart), so the one clockwise of the other comes first, even where
+        // they lie on both sides of the start radial.
+        return Cross(PixelVec(bx_, a.x, a.y), PixelVec(bx_, b.x, b.y)) > 0;
     }
 
     Vec Radial(TPoint p) const {
@@ -1398,7 +1394,7 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
         const Window& win = w.Win();
         run.ForCovered(ell, win, [&](int64_t x, int64_t y) { w.Dot(x, y, pen.px, pen.mode); });
     }
-    if (!pen.visible || sweep.full) return;
+    if (!pen.visible) return;
     if (kind == ArcKind::Pie) {
         const TPoint c = run.Centre();
         LineOn(w, e.X, e.Y, c.X, c.Y, pen);
