@@ -238,7 +238,7 @@ const char* OpenClassOf(const Case& c) {
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
     {"ellipse outline", 507},
-    {"arc, pie and chord", 617},
+    {"arc, pie and chord", 674},
     {"elliptic clip", 256},
 };
 
@@ -384,9 +384,9 @@ TEST(GdiReference, WidePensMatchThePlatformPixelForPixel) {
 // radials, pen modes and elliptic clips (tools/gdiref/make_thin_arc_cases.py).
 // Cases still drawn differently are held at the figures reached, per primitive.
 const std::map<std::string, int> kThinFloor = {
-    {"arc", 192},
-    {"chord", 398},
-    {"pie", 395},
+    {"arc", 264},
+    {"chord", 528},
+    {"pie", 524},
     {"roundrect", 247},
 };
 
