@@ -1478,7 +1478,9 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
     if (useBrush && (!pen.visible || thinPen) && box.W() > 2 && box.H() > 2) {
         std::vector<TPoint> area = run.Path();
         if (kind == ArcKind::Pie && !area.empty()) area.push_back(run.Centre());
-        if (area.size() >= 2) {
+        // An empty arc leaves the brush nothing to fill (fewer than three
+        // corners); only a huge box's arc, whose path is not kept, fills by rows.
+        if (!area.empty()) {
             polyBrush = true;
             PenSpec none = pen;
             none.visible = false;

@@ -238,7 +238,7 @@ const char* OpenClassOf(const Case& c) {
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
     {"ellipse outline", 507},
-    {"arc, pie and chord", 674},
+    {"arc, pie and chord", 675},
     {"elliptic clip", 256},
 };
 
@@ -385,7 +385,7 @@ TEST(GdiReference, WidePensMatchThePlatformPixelForPixel) {
 // Cases still drawn differently are held at the figures reached, per primitive.
 const std::map<std::string, int> kThinFloor = {
     {"arc", 264},
-    {"chord", 528},
+    {"chord", 537},
     {"pie", 524},
     {"roundrect", 247},
 };
