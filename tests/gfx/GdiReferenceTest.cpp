@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -391,10 +392,20 @@ const std::map<std::string, int> kThinFloor = {
 };
 
 TEST(GdiReference, ThinArcShapesMatchThePlatformPixelForPixel) {
-    const std::string dir = QW_GFX_DATA_DIR;
-    const std::vector<Case> cases = ReadCases(dir + "/gdi_thin_arc_cases.txt");
-    const std::map<long, Reference> ref = ReadPixels(dir + "/gdi_thin_arc_pixels.txt");
-    ASSERT_GT(cases.size(), 1000u);
+    // QW_GDIREF_THIN_DATA=<cases>,<pixels> compares another list of this kind
+    // (figures only), for trying out rules on lists of one's own.
+    std::string casesFile = std::string(QW_GFX_DATA_DIR) + "/gdi_thin_arc_cases.txt";
+    std::string pixelsFile = std::string(QW_GFX_DATA_DIR) + "/gdi_thin_arc_pixels.txt";
+    const char* other = std::getenv("QW_GDIREF_THIN_DATA");
+    if (other && std::strchr(other, ',')) {
+        casesFile.assign(other, std::strchr(other, ','));
+        pixelsFile = std::strchr(other, ',') + 1;
+    }
+    const std::vector<Case> cases = ReadCases(casesFile);
+    const std::map<long, Reference> ref = ReadPixels(pixelsFile);
+    if (!other) {
+        ASSERT_GT(cases.size(), 1000u);
+    }
     ASSERT_EQ(cases.size(), ref.size());
     std::set<long> show;
     bool showAll = false;
@@ -423,6 +434,8 @@ TEST(GdiReference, ThinArcShapesMatchThePlatformPixelForPixel) {
     }
     for (const auto& [kind, t] : tally) {
         std::printf("thin %-10s %5d of %5d identical\n", kind.c_str(), t.second, t.first);
-        EXPECT_GE(t.second, kThinFloor.at(kind)) << kind << " got worse";
+        if (!other) {
+            EXPECT_GE(t.second, kThinFloor.at(kind)) << kind << " got worse";
+        }
     }
 }
