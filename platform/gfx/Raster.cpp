@@ -1390,7 +1390,7 @@ std::vector<std::pair<int64_t, int64_t>> ThinArcPath(const Box& bx, TPoint p3, T
             const int64_t w = i < 2 ? cyt - py : py - cyb;
             int64_t c = w * du - u * dw;
             if (i % 2) c = -c;
-            if (c > 0 || (c == 0 && (u != 0 || w != 0 || i < 2))) return i * n + k;
+            if (c > 0 || (c == 0 && i < 2)) return i * n + k;
         }
         return i * n + n;
     };
@@ -1446,8 +1446,7 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
     if (box.Empty()) return;
     const bool useBrush = kind != ArcKind::Arc && brush.visible;
     if (!pen.visible && !useBrush) return;
-    if ((box.W() <= 2 || box.H() <= 2) && (!pen.visible || PenWidth(pen) == 1) && box.W() <= kPathLimit &&
-        box.H() <= kPathLimit) {
+    if ((!pen.visible || PenWidth(pen) == 1) && box.W() <= kPathLimit && box.H() <= kPathLimit) {
         DrawThinArcShape(img, clip, kind, box, p3, p4, pen, brush);
         return;
     }

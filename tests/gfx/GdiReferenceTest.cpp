@@ -385,9 +385,9 @@ TEST(GdiReference, WidePensMatchThePlatformPixelForPixel) {
 // radials, pen modes and elliptic clips (tools/gdiref/make_thin_arc_cases.py).
 // Cases still drawn differently are held at the figures reached, per primitive.
 const std::map<std::string, int> kThinFloor = {
-    {"arc", 264},
-    {"chord", 537},
-    {"pie", 524},
+    {"arc", 270},
+    {"chord", 549},
+    {"pie", 529},
     {"roundrect", 247},
 };
 
