@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -239,7 +240,7 @@ const char* OpenClassOf(const Case& c) {
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
     {"ellipse outline", 608},
-    {"arc, pie and chord", 537},
+    {"arc, pie and chord", 675},
     {"elliptic clip", 256},
 };
 
@@ -399,4 +400,64 @@ TEST(GdiReference, WidePensOnEllipsesAndRoundRectsMatchThePlatform) {
     // partly off the image and large (tools/gdiref/make_wide_shape_cases.py).
     // Shapes that lose their end rows are left to the named exception.
     ExpectListMatches("gdi_wide_shape_cases.txt", "gdi_wide_shape_pixels.txt", 1500u, true);
+}
+
+// Thin pens (one pixel or none) on arcs, pies, chords and round rectangles:
+// boxes from one pixel across, radials on the middle pixel's axes and equal
+// radials, pen modes and elliptic clips (tools/gdiref/make_thin_arc_cases.py).
+// Cases still drawn differently are held at the figures reached, per primitive.
+const std::map<std::string, int> kThinFloor = {
+    {"arc", 270},
+    {"chord", 549},
+    {"pie", 529},
+    {"roundrect", 247},
+};
+
+TEST(GdiReference, ThinArcShapesMatchThePlatformPixelForPixel) {
+    // QW_GDIREF_THIN_DATA=<cases>,<pixels> compares another list of this kind
+    // (figures only), for trying out rules on lists of one's own.
+    std::string casesFile = std::string(QW_GFX_DATA_DIR) + "/gdi_thin_arc_cases.txt";
+    std::string pixelsFile = std::string(QW_GFX_DATA_DIR) + "/gdi_thin_arc_pixels.txt";
+    const char* other = std::getenv("QW_GDIREF_THIN_DATA");
+    if (other && std::strchr(other, ',')) {
+        casesFile.assign(other, std::strchr(other, ','));
+        pixelsFile = std::strchr(other, ',') + 1;
+    }
+    const std::vector<Case> cases = ReadCases(casesFile);
+    const std::map<long, Reference> ref = ReadPixels(pixelsFile);
+    if (!other) {
+        ASSERT_GT(cases.size(), 1000u);
+    }
+    ASSERT_EQ(cases.size(), ref.size());
+    std::set<long> show;
+    bool showAll = false;
+    if (const char* e = std::getenv("QW_GDIREF_THIN_SHOW")) {
+        std::istringstream s(e);
+        std::string id;
+        while (std::getline(s, id, ',')) {
+            if (id == "all") showAll = true;
+            else if (!id.empty()) show.insert(std::atol(id.c_str()));
+        }
+    }
+    std::map<std::string, std::pair<int, int>> tally;  // kind: (cases, same)
+    for (const Case& c : cases) {
+        const Reference& r = ref.at(c.id);
+        ASSERT_EQ(r.w, c.w);
+        ASSERT_EQ(r.h, c.h);
+        const Image img = Draw(c);
+        bool same = true;
+        for (int y = 0; y < c.h && same; ++y)
+            for (int x = 0; x < c.w && same; ++x)
+                same = (img.Pixel(x, y) & 0xFFFFFFu) == r.px[static_cast<std::size_t>(y) * c.w + x];
+        auto& t = tally[c.kind];
+        ++t.first;
+        if (same) ++t.second;
+        if (show.count(c.id) || (!same && showAll)) std::printf("%s\n", Show(c, img, r).c_str());
+    }
+    for (const auto& [kind, t] : tally) {
+        std::printf("thin %-10s %5d of %5d identical\n", kind.c_str(), t.second, t.first);
+        if (!other) {
+            EXPECT_GE(t.second, kThinFloor.at(kind)) << kind << " got worse";
+        }
+    }
 }
