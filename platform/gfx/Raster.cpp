@@ -183,10 +183,13 @@ void TraceEllipse(int64_t W, int64_t H, std::vector<int32_t>& off) {
 // The traced outline as a path for a wide pen: the walk's pixels quadrant by
 // quadrant, counter-clockwise on screen from the right end of the upper middle
 // row, back to where it started (pixels two quadrants share are passed once,
-// where they follow each other).
+// where they follow each other). The walk is that of the W x H box; a round
+// rectangle passes its corner ellipse's box and moves the right quadrants by
+// `sx` and the lower ones by `sy` (the box's size less the corner's), so that
+// the straight sides join the quadrants.
 template <typename T>
-std::vector<std::pair<int64_t, int64_t>> TracedPath(const Box& bx) {
-    const int64_t W = bx.W(), H = bx.H();
+std::vector<std::pair<int64_t, int64_t>> TracedPath(int64_t l, int64_t t, int64_t W, int64_t H, int64_t sx,
+                                                    int64_t sy) {
     const T a = W - 1, b = H - 1, b1 = b & 1;
     T dx = 4 * (1 - a) * b * b, dy = 4 * (b1 + 1) * a * a;
     T err = dx + dy + b1 * a * a;
@@ -211,16 +214,17 @@ std::vector<std::pair<int64_t, int64_t>> TracedPath(const Box& bx) {
     }
     // The lower row of a step is mirrored: lower = lower0 + (upper0 - upper).
     const int64_t upper0 = q.front().second;
+    const int64_t right = l + last + sx, bottom = t + lower0 + upper0 + sy;
     std::vector<std::pair<int64_t, int64_t>> path;
     path.reserve(4 * q.size() + 1);
     auto add = [&](int64_t px, int64_t py) {
         if (path.empty() || path.back() != std::pair<int64_t, int64_t>{px, py}) path.emplace_back(px, py);
     };
-    for (auto& [qx, qy] : q) add(bx.l + last - qx, bx.t + qy);
-    for (auto it = q.rbegin(); it != q.rend(); ++it) add(bx.l + it->first, bx.t + it->second);
-    for (auto& [qx, qy] : q) add(bx.l + qx, bx.t + lower0 + (upper0 - qy));
-    for (auto it = q.rbegin(); it != q.rend(); ++it) add(bx.l + last - it->first, bx.t + lower0 + (upper0 - it->second));
-    add(bx.l + last - q.front().first, bx.t + q.front().second);
+    for (auto& [qx, qy] : q) add(right - qx, t + qy);
+    for (auto it = q.rbegin(); it != q.rend(); ++it) add(l + it->first, t + it->second);
+    for (auto& [qx, qy] : q) add(l + qx, bottom - qy);
+    for (auto it = q.rbegin(); it != q.rend(); ++it) add(right - it->first, bottom - it->second);
+    add(right - q.front().first, t + q.front().second);
     return path;
 }
 
@@ -947,6 +951,51 @@ bool BrushRow(const ShapeRaster& s, int64_t y, int64_t& l, int64_t& r) {
     return s.innerRows.Get(y, l, r);
 }
 
+// The outline path a wide pen strokes around an ellipse or a round rectangle:
+// the traced walk's pixels (see TracedPath), or the box's corner pixels where
+// the shape is the whole box (an ellipse one or two pixels across, a round
+// rectangle whose corner is). Empty where the walk would be too long to follow.
+std::vector<std::pair<int64_t, int64_t>> WideShapePath(const ShapeDef& def, const Box& box) {
+    int64_t cw = box.W(), ch = box.H();
+    if (def.kind == ShapeKind::RoundRect) {
+        cw = std::min(def.ew, box.W());
+        ch = std::min(def.eh, box.H());
+    }
+    if (cw <= 2 || ch <= 2) {
+        std::vector<std::pair<int64_t, int64_t>> path{
+            {box.r - 1, box.t}, {box.l, box.t}, {box.l, box.b - 1}, {box.r - 1, box.b - 1}, {box.r - 1, box.t}};
+        return path;
+    }
+    if (cw > kPathLimit || ch > kPathLimit) return {};
+    return TracedPath<int64_t>(box.l, box.t, cw, ch, box.W() - cw, box.H() - ch);
+}
+
+// An ellipse or round rectangle with a solid pen wider than one pixel: the pen
+// strokes the outline path (round tips on its pixels, bands between them) like
+// a polyline, and the brush covers the rest of the shape, leaving the pen's
+// pixels to the pen (which shows in the non-copy modes). False where the shape
+// takes the ring rule of DrawShape instead (boxes too large to trace).
+bool DrawWideShape(Writer& w, const ShapeDef& def, const Box& box, const PenSpec& pen, const BrushSpec& brush) {
+    if (def.kind != ShapeKind::Ellipse && def.kind != ShapeKind::RoundRect) return false;
+    const std::vector<std::pair<int64_t, int64_t>> path = WideShapePath(def, box);
+    if (path.empty()) return false;
+    const Window& win = w.Win();
+    SpanSet set(win);
+    AddWideStroke(set, path, false, PenWidth(pen));
+    set.Normalize();
+    if (brush.visible) {
+        const EllipseShape ell = ShapeEllipse(def, box);
+        for (int64_t y = std::max(win.y0, box.t); y <= std::min(win.y1, box.b - 1); ++y) {
+            int64_t l, r;
+            if (!ShapeRow(def, box, ell, y, l, r)) continue;
+            set.Gaps(y, std::max(l, win.x0), std::min(r, win.x1),
+                     [&](int64_t a, int64_t b) { w.Span(y, a, b, brush.px, pen.mode); });
+        }
+    }
+    set.Flush(w, pen.px, pen.mode);
+    return true;
+}
+
 void DrawShape(Image& img, const Clip& clip, const ShapeDef& def, const TRect& rc, const PenSpec& pen,
                const BrushSpec& brush) {
     Writer w(img, clip);
@@ -957,20 +1006,7 @@ void DrawShape(Image& img, const Clip& clip, const ShapeDef& def, const TRect& r
     // A box of one pixel draws nothing with a one-pixel pen or none (a wider pen
     // still draws).
     if (box.W() == 1 && box.H() == 1 && (!pen.visible || PenWidth(pen) == 1)) return;
-    if (def.kind == ShapeKind::Ellipse && pen.visible && PenWidth(pen) > 1 && box.W() > 2 && box.H() > 2 &&
-        box.W() <= kPathLimit && box.H() <= kPathLimit) {
-        // A wide pen strokes the traced outline path (round tips on its pixels,
-        // bands between them) over the brush, which covers the shape.
-        if (brush.visible) {
-            const EllipseShape ell(box);
-            for (int64_t y = std::max(w.Win().y0, box.t); y <= std::min(w.Win().y1, box.b - 1); ++y) {
-                int64_t l, r;
-                if (ell.Row(y, l, r)) w.Span(y, l, r, brush.px, pen.mode);
-            }
-        }
-        Stroke(w, TracedPath<int64_t>(box), false, pen);
-        return;
-    }
+    if (pen.visible && PenWidth(pen) > 1 && DrawWideShape(w, def, box, pen, brush)) return;
     ShapeRaster s = MakeShapeRaster(def, box, pen, w.Win(), false);
     const bool thinPen = s.penRing && PenWidth(pen) == 1;
     // With a one-pixel pen the outline of an ellipse is a closed path through

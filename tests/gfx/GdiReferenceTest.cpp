@@ -189,12 +189,13 @@ struct Exception {
     bool (*applies)(const Case&, const Reference&);
 };
 // An ellipse shape whose traced rows leave the end rows of its box (or, for a
-// round rectangle, of its corner ellipse) empty, drawn with a brush and a thin
-// pen or none. The reference fills stray spans on such rows (outside the shape,
-// some as wide as the image, depending on where the box lies); the platform's
-// own rule is the shape, which draws nothing there.
+// round rectangle, of its corner ellipse) empty, drawn with a brush. The
+// reference fills stray spans on such rows (outside the shape, some as wide as
+// the image, depending on where the box lies, and with a wide pen on rows the
+// pen does not reach as well as on those it does); the platform's own rule is
+// the shape, which draws nothing there.
 bool LosesEndRows(const Case& c) {
-    if (!c.brush || (c.penStyle != 5 && c.penWidth != 1)) return false;
+    if (!c.brush) return false;
     auto lost = [](int l, int t, int r, int b) {
         if (l > r) std::swap(l, r);
         if (t > b) std::swap(t, b);
@@ -256,7 +257,7 @@ const char* OpenClassOf(const Case& c) {
 // Identical cases reached so far in the open classes; raise them as the work
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
-    {"ellipse outline", 507},
+    {"ellipse outline", 607},
     {"arc, pie and chord", 675},
     {"elliptic clip", 256},
 };
@@ -362,22 +363,27 @@ TEST(GdiReference, NamedExceptionsStillDiffer) {
     for (const auto& [name, n] : differing) EXPECT_GT(n, 0) << "\"" << name << "\" no longer differs anywhere";
 }
 
-TEST(GdiReference, WidePensMatchThePlatformPixelForPixel) {
-    // Every direction of a wide line from one point, for each width 2..5, and
-    // polylines and polygons with wide pens in all pen modes (see
-    // tools/gdiref/make_wide_cases.py): no open class here.
+// Compares a whole list with no open class: every case identical, outside the
+// named exceptions when `withExceptions`. Prints the figures per kind and width.
+void ExpectListMatches(const std::string& casesFile, const std::string& pixelsFile, std::size_t minCases,
+                       bool withExceptions) {
     const std::string dir = QW_GFX_DATA_DIR;
-    const std::vector<Case> cases = ReadCases(dir + "/gdi_wide_cases.txt");
-    const std::map<long, Reference> ref = ReadPixels(dir + "/gdi_wide_pixels.txt");
-    ASSERT_GT(cases.size(), 3000u);
+    const std::vector<Case> cases = ReadCases(dir + "/" + casesFile);
+    const std::map<long, Reference> ref = ReadPixels(dir + "/" + pixelsFile);
+    ASSERT_GT(cases.size(), minCases);
     ASSERT_EQ(cases.size(), ref.size());
     std::map<std::string, std::pair<int, int>> tally;  // kind: (cases, same)
+    int excepted = 0;
     std::vector<long> failed;
     std::string pictures;
     for (const Case& c : cases) {
         const Reference& r = ref.at(c.id);
         ASSERT_EQ(r.w, c.w);
         ASSERT_EQ(r.h, c.h);
+        if (withExceptions && ExceptionOf(c)) {
+            ++excepted;
+            continue;
+        }
         const Image img = Draw(c);
         bool same = true;
         for (int y = 0; y < c.h && same; ++y)
@@ -393,9 +399,25 @@ TEST(GdiReference, WidePensMatchThePlatformPixelForPixel) {
         }
     }
     for (const auto& [kind, t] : tally) std::printf("wide %-12s %5d of %5d identical\n", kind.c_str(), t.second, t.first);
+    if (withExceptions) std::printf("wide, excepted: %d\n", excepted);
     std::string ids;
     for (std::size_t i = 0; i < failed.size() && i < 40; ++i) ids += " " + std::to_string(failed[i]);
     EXPECT_TRUE(failed.empty()) << failed.size() << " cases differ:" << ids << "\n" << pictures;
+}
+
+TEST(GdiReference, WidePensMatchThePlatformPixelForPixel) {
+    // Every direction of a wide line from one point, for each width 2..5, and
+    // polylines and polygons with wide pens in all pen modes (see
+    // tools/gdiref/make_wide_cases.py): no open class here.
+    ExpectListMatches("gdi_wide_cases.txt", "gdi_wide_pixels.txt", 3000u, false);
+}
+
+TEST(GdiReference, WidePensOnEllipsesAndRoundRectsMatchThePlatform) {
+    // Every ellipse box up to 14 x 14 and round rectangles with corners from
+    // none to past the box, each pen width 2..5, then both in all pen modes,
+    // partly off the image and large (tools/gdiref/make_wide_shape_cases.py).
+    // Shapes that lose their end rows are left to the named exception.
+    ExpectListMatches("gdi_wide_shape_cases.txt", "gdi_wide_shape_pixels.txt", 1500u, true);
 }
 
 // Thin pens (one pixel or none) on arcs, pies, chords and round rectangles:
