@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -380,7 +379,7 @@ void ExpectListMatches(const std::string& casesFile, const std::string& pixelsFi
         const Reference& r = ref.at(c.id);
         ASSERT_EQ(r.w, c.w);
         ASSERT_EQ(r.h, c.h);
-        if (withExceptions && ExceptionOf(c)) {
+        if (withExceptions && ExceptionOf(c, r)) {
             ++excepted;
             continue;
         }
@@ -398,8 +397,10 @@ void ExpectListMatches(const std::string& casesFile, const std::string& pixelsFi
             failed.push_back(c.id);
         }
     }
-    for (const auto& [kind, t] : tally) std::printf("wide %-12s %5d of %5d identical\n", kind.c_str(), t.second, t.first);
-    if (withExceptions) std::printf("wide, excepted: %d\n", excepted);
+    const std::string list = casesFile.substr(0, casesFile.find("_cases"));
+    for (const auto& [kind, t] : tally)
+        std::printf("%s %-12s %5d of %5d identical\n", list.c_str(), kind.c_str(), t.second, t.first);
+    if (withExceptions) std::printf("%s, excepted: %d\n", list.c_str(), excepted);
     std::string ids;
     for (std::size_t i = 0; i < failed.size() && i < 40; ++i) ids += " " + std::to_string(failed[i]);
     EXPECT_TRUE(failed.empty()) << failed.size() << " cases differ:" << ids << "\n" << pictures;
@@ -422,59 +423,9 @@ TEST(GdiReference, WidePensOnEllipsesAndRoundRectsMatchThePlatform) {
 
 // Thin pens (one pixel or none) on arcs, pies, chords and round rectangles:
 // boxes from one pixel across, radials on the middle pixel's axes and equal
-// radials, pen modes and elliptic clips (tools/gdiref/make_thin_arc_cases.py).
-// No open class here; the named exceptions above hold here too.
-TEST(GdiReference, ThinArcShapesMatchThePlatformPixelForPixel) {
-    // QW_GDIREF_THIN_DATA=<cases>,<pixels> compares another list of this kind
-    // (figures only), for trying out rules on lists of one's own.
-    std::string casesFile = std::string(QW_GFX_DATA_DIR) + "/gdi_thin_arc_cases.txt";
-    std::string pixelsFile = std::string(QW_GFX_DATA_DIR) + "/gdi_thin_arc_pixels.txt";
-    const char* other = std::getenv("QW_GDIREF_THIN_DATA");
-    if (other && std::strchr(other, ',')) {
-        casesFile.assign(other, std::strchr(other, ','));
-        pixelsFile = std::strchr(other, ',') + 1;
-    }
-    const std::vector<Case> cases = ReadCases(casesFile);
-    const std::map<long, Reference> ref = ReadPixels(pixelsFile);
-    if (!other) {
-        ASSERT_GT(cases.size(), 1000u);
-    }
-    ASSERT_EQ(cases.size(), ref.size());
-    std::set<long> show;
-    bool showAll = false;
-    if (const char* e = std::getenv("QW_GDIREF_THIN_SHOW")) {
-        std::istringstream s(e);
-        std::string id;
-        while (std::getline(s, id, ',')) {
-            if (id == "all") showAll = true;
-            else if (!id.empty()) show.insert(std::atol(id.c_str()));
-        }
-    }
-    std::map<std::string, std::pair<int, int>> tally;  // kind: (cases, same)
-    int excepted = 0;
-    for (const Case& c : cases) {
-        const Reference& r = ref.at(c.id);
-        ASSERT_EQ(r.w, c.w);
-        ASSERT_EQ(r.h, c.h);
-        if (ExceptionOf(c, r)) {  // the same faults of the reference as above
-            ++excepted;
-            continue;
-        }
-        const Image img = Draw(c);
-        bool same = true;
-        for (int y = 0; y < c.h && same; ++y)
-            for (int x = 0; x < c.w && same; ++x)
-                same = (img.Pixel(x, y) & 0xFFFFFFu) == r.px[static_cast<std::size_t>(y) * c.w + x];
-        auto& t = tally[c.kind];
-        ++t.first;
-        if (same) ++t.second;
-        if (show.count(c.id) || (!same && showAll)) std::printf("%s\n", Show(c, img, r).c_str());
-    }
-    std::printf("thin: %d cases excepted\n", excepted);
-    for (const auto& [kind, t] : tally) {
-        std::printf("thin %-10s %5d of %5d identical\n", kind.c_str(), t.second, t.first);
-        if (!other) {
-            EXPECT_EQ(t.second, t.first) << kind << ": " << t.first - t.second << " cases differ";
-        }
-    }
+// radials, pen modes and elliptic clips, then sweeps of tiny boxes and of odd
+// sides between directions on and beside the axes
+// (tools/gdiref/make_thin_arc_cases.py). No open class here.
+TEST(GdiReference, ThinPensOnArcsPiesChordsAndRoundRectsMatchThePlatform) {
+    ExpectListMatches("gdi_thin_arc_cases.txt", "gdi_thin_arc_pixels.txt", 6000u, true);
 }
