@@ -1197,20 +1197,6 @@ public:
         for (const Key& k : outline_)  // f clips to the window itself
             if ((k.k.vx != 0 || k.k.vy != 0) && Less(k, endOrd_)) f(k.x, k.y);
     }
-    // The covered outline pixels in the arc's order followed by the left-out
-    // end pixel (empty for a huge box, whose places are not kept).
-    std::vector<TPoint> Path() const {
-        std::vector<TPoint> pts;
-        if (empty_ || huge_) return pts;
-        std::vector<Key> keys;
-        for (const Key& k : outline_)
-            if ((k.k.vx != 0 || k.k.vy != 0) && Less(k, endOrd_)) keys.push_back(k);
-        std::sort(keys.begin(), keys.end(), [this](const Key& a, const Key& b) { return Less(a, b); });
-        pts.reserve(keys.size() + 1);
-        for (const Key& k : keys) pts.push_back(TPoint{k.x, k.y});
-        pts.push_back(end_);
-        return pts;
-    }
     // First pixel of the arc and the pixel after its last (left out).
     TPoint Start() const { return start_; }
     TPoint End() const { return end_; }
@@ -1528,25 +1514,9 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
         return sweep.full || run.Covers(x, y);
     };
     const bool thinPen = sr.penRing && PenWidth(pen) == 1;
-    // The brush of a pie or chord fills, by the polygon rule, the polygon
-    // through the arc's pixels in order and its left-out end (and for a pie
-    // the middle pixel); the pen goes over it.
-    bool polyBrush = false;
-    if (useBrush && (!pen.visible || thinPen) && box.W() > 2 && box.H() > 2) {
-        std::vector<TPoint> area = run.Path();
-        if (kind == ArcKind::Pie && !area.empty()) area.push_back(run.Centre());
-        // An empty arc leaves the brush nothing to fill (fewer than three
-        // corners); only a huge box's arc, whose path is not kept, fills by rows.
-        if (!area.empty()) {
-            polyBrush = true;
-            PenSpec none = pen;
-            none.visible = false;
-            Polygon(img, clip, area, none, brush);
-        }
-    }
     for (int64_t y = sr.y0; y <= sr.y1; ++y) {
         int64_t l, r;
-        if (useBrush && !polyBrush && BrushRow(sr, y, l, r)) {
+        if (useBrush && BrushRow(sr, y, l, r)) {
             for (int64_t x = std::max(l, w.Win().x0); x <= std::min(r, w.Win().x1); ++x)
                 if (inRegion(x, y)) w.Dot(x, y, brush.px, pen.mode);
         }
