@@ -1366,6 +1366,10 @@ std::vector<std::pair<int64_t, int64_t>> ArcPath(const Box& box, const ArcRun& r
     return path;
 }
 
+// Boxes up to this many pixels across trace the whole outline for a wide pen's
+// path (a few megabytes at most); larger ones keep the ring of the shapes.
+constexpr int64_t kArcPathLimit = int64_t{1} << 17;
+
 // Arcs, pies and chords with a solid pen wider than one pixel: the arc's path
 // is stroked like a polyline (a pie's runs on from its end to the middle pixel
 // and back to its start, a chord's straight back to its start), and a pie or
@@ -1374,7 +1378,7 @@ std::vector<std::pair<int64_t, int64_t>> ArcPath(const Box& box, const ArcRun& r
 bool DrawWideArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, TPoint p3, TPoint p4,
                       const PenSpec& pen, const BrushSpec& brush) {
     const Box box = MakeBox(rc, true);
-    if (box.Empty() || box.W() <= 2 || box.H() <= 2 || box.W() > kPathLimit || box.H() > kPathLimit) return false;
+    if (box.Empty() || box.W() > kArcPathLimit || box.H() > kArcPathLimit) return false;
     Writer w(img, clip);
     if (w.Win().Empty()) return true;
     const EllipseShape ell(box);

@@ -119,9 +119,11 @@
 //   middle pixel and closes, a chord's closes, and each is drawn as a polygon
 //   of those points (alternate fill by pixel corners, the brush leaving the
 //   pen's pixels to it); an empty pie is its end and the middle pixel, an
-//   empty chord the tip on its end. Boxes one or two pixels across or more
-//   than 2^15 across keep the ring of the inflated and shrunk shapes (not the
-//   platform's rule: open in the comparison test).
+//   empty chord the tip on its end. Boxes one or two pixels across take the
+//   same path through their outline there and back, which matches the platform
+//   only in part (open in the comparison test); boxes more than 2^17 pixels
+//   across keep the ring of the inflated and shrunk shapes (not the platform's
+//   rule).
 // - Where the traced shape leaves end rows of its box empty, the reference
 //   drawing fills stray spans there (outside the shape, some as wide as the
 //   image): a fault of the reference, not followed here.

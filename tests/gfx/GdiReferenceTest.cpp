@@ -238,7 +238,7 @@ const char* OpenClassOf(const Case& c) {
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
     {"ellipse outline", 507},
-    {"arc, pie and chord", 760},
+    {"arc, pie and chord", 774},
     {"elliptic clip", 256},
 };
 
@@ -390,7 +390,7 @@ TEST(GdiReference, WideArcsPiesAndChordsMatchThePlatformPixelForPixel) {
     ASSERT_GT(cases.size(), 1000u);
     ASSERT_EQ(cases.size(), ref.size());
     const bool showAll = std::getenv("QW_GDIREF_SHOW_ARCS") != nullptr;
-    const std::map<std::string, int> floor = {{"thin box", 33}, {"other", 1042}};
+    const std::map<std::string, int> floor = {{"thin box", 112}, {"other", 1042}};
     std::map<std::string, std::pair<int, int>> tally;  // class: (cases, same)
     for (const Case& c : cases) {
         const Reference& r = ref.at(c.id);
