@@ -71,13 +71,20 @@
 //   are whole. A corner box one or two pixels across gives a rectangle (which
 //   fills l..r-2 x t..b-2 without a pen).
 // - The elliptic clip takes its region from the same shape.
-// - An ellipse's pen of width w > 1 strokes the traced outline as a path (the
-//   walk's pixels quadrant by quadrant, counter-clockwise from the right end of
-//   the upper middle row and back), exactly as Polyline does, over the brush,
-//   which covers the whole shape. Boxes more than 2^15 pixels across and round
-//   rectangles take the ring between the shape of the box inflated by w / 2 on
-//   every side and that shape shrunk by w - 1 instead (not the platform's rule:
-//   the comparison test keeps these cases open); for arcs, pies and chords see
+// - A pen of width w > 1 on an ellipse or a round rectangle strokes the traced
+//   outline as a path, exactly as Polyline does: for an ellipse the walk's
+//   pixels quadrant by quadrant, counter-clockwise from the right end of the
+//   upper middle row and back; for a round rectangle the quadrants of its
+//   corner ellipse's walk, the right ones moved right by W - ew and the lower
+//   ones down by H - eh, so that the straight sides join them. Where the shape
+//   is the whole box (an ellipse one or two pixels wide or high, a round
+//   rectangle whose corner ellipse is) the path runs through the box's corner
+//   pixels (r-1, t), (l, t), (l, b-1), (r-1, b-1) and back. The brush covers the
+//   shape's pixels the pen leaves, so in a non-copy mode the two never meet the
+//   same pixel. Shapes whose (corner) ellipse is more than 2^15 pixels across
+//   take the ring between the shape of the box inflated by w / 2 on every side
+//   and that shape shrunk by w - 1 instead (not the platform's rule: the
+//   comparison test keeps these cases open); for arcs, pies and chords see
 //   below.
 // - Without a pen the brush of an ellipse or round rectangle covers its whole
 //   shape, except that an ellipse one or two pixels wide or high fills
@@ -126,7 +133,9 @@
 //   rule).
 // - Where the traced shape leaves end rows of its box empty, the reference
 //   drawing fills stray spans there (outside the shape, some as wide as the
-//   image): a fault of the reference, not followed here.
+//   image; with a wide pen also on the rows next to them that the pen covers):
+//   a fault of the reference, not followed here. The spans even change from
+//   one run of the same case list to the next, while every other pixel stays.
 //
 // Pen modes: the sixteen of PenMode, applied to the pen and to the brush of
 // every shape (Rectangle, the ellipse shapes and Polygon); where a one-pixel

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -188,12 +189,13 @@ struct Exception {
     bool (*applies)(const Case&);
 };
 // An ellipse shape whose traced rows leave the end rows of its box (or, for a
-// round rectangle, of its corner ellipse) empty, drawn with a brush and a thin
-// pen or none. The reference fills stray spans on such rows (outside the shape,
-// some as wide as the image, depending on where the box lies); the platform's
-// own rule is the shape, which draws nothing there.
+// round rectangle, of its corner ellipse) empty, drawn with a brush. The
+// reference fills stray spans on such rows (outside the shape, some as wide as
+// the image, depending on where the box lies, and with a wide pen on rows the
+// pen does not reach as well as on those it does); the platform's own rule is
+// the shape, which draws nothing there.
 bool LosesEndRows(const Case& c) {
-    if (!c.brush || (c.penStyle != 5 && c.penWidth != 1)) return false;
+    if (!c.brush) return false;
     auto lost = [](int l, int t, int r, int b) {
         if (l > r) std::swap(l, r);
         if (t > b) std::swap(t, b);
@@ -237,8 +239,8 @@ const char* OpenClassOf(const Case& c) {
 // Identical cases reached so far in the open classes; raise them as the work
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
-    {"ellipse outline", 507},
-    {"arc, pie and chord", 774},
+    {"ellipse outline", 607},
+    {"arc, pie and chord", 913},
     {"elliptic clip", 256},
 };
 
@@ -343,22 +345,27 @@ TEST(GdiReference, NamedExceptionsStillDiffer) {
     for (const auto& [name, n] : differing) EXPECT_GT(n, 0) << "\"" << name << "\" no longer differs anywhere";
 }
 
-TEST(GdiReference, WidePensMatchThePlatformPixelForPixel) {
-    // Every direction of a wide line from one point, for each width 2..5, and
-    // polylines and polygons with wide pens in all pen modes (see
-    // tools/gdiref/make_wide_cases.py): no open class here.
+// Compares a whole list with no open class: every case identical, outside the
+// named exceptions when `withExceptions`. Prints the figures per kind and width.
+void ExpectListMatches(const std::string& casesFile, const std::string& pixelsFile, std::size_t minCases,
+                       bool withExceptions) {
     const std::string dir = QW_GFX_DATA_DIR;
-    const std::vector<Case> cases = ReadCases(dir + "/gdi_wide_cases.txt");
-    const std::map<long, Reference> ref = ReadPixels(dir + "/gdi_wide_pixels.txt");
-    ASSERT_GT(cases.size(), 3000u);
+    const std::vector<Case> cases = ReadCases(dir + "/" + casesFile);
+    const std::map<long, Reference> ref = ReadPixels(dir + "/" + pixelsFile);
+    ASSERT_GT(cases.size(), minCases);
     ASSERT_EQ(cases.size(), ref.size());
     std::map<std::string, std::pair<int, int>> tally;  // kind: (cases, same)
+    int excepted = 0;
     std::vector<long> failed;
     std::string pictures;
     for (const Case& c : cases) {
         const Reference& r = ref.at(c.id);
         ASSERT_EQ(r.w, c.w);
         ASSERT_EQ(r.h, c.h);
+        if (withExceptions && ExceptionOf(c)) {
+            ++excepted;
+            continue;
+        }
         const Image img = Draw(c);
         bool same = true;
         for (int y = 0; y < c.h && same; ++y)
@@ -374,9 +381,85 @@ TEST(GdiReference, WidePensMatchThePlatformPixelForPixel) {
         }
     }
     for (const auto& [kind, t] : tally) std::printf("wide %-12s %5d of %5d identical\n", kind.c_str(), t.second, t.first);
+    if (withExceptions) std::printf("wide, excepted: %d\n", excepted);
     std::string ids;
     for (std::size_t i = 0; i < failed.size() && i < 40; ++i) ids += " " + std::to_string(failed[i]);
     EXPECT_TRUE(failed.empty()) << failed.size() << " cases differ:" << ids << "\n" << pictures;
+}
+
+TEST(GdiReference, WidePensMatchThePlatformPixelForPixel) {
+    // Every direction of a wide line from one point, for each width 2..5, and
+    // polylines and polygons with wide pens in all pen modes (see
+    // tools/gdiref/make_wide_cases.py): no open class here.
+    ExpectListMatches("gdi_wide_cases.txt", "gdi_wide_pixels.txt", 3000u, false);
+}
+
+TEST(GdiReference, WidePensOnEllipsesAndRoundRectsMatchThePlatform) {
+    // Every ellipse box up to 14 x 14 and round rectangles with corners from
+    // none to past the box, each pen width 2..5, then both in all pen modes,
+    // partly off the image and large (tools/gdiref/make_wide_shape_cases.py).
+    // Shapes that lose their end rows are left to the named exception.
+    ExpectListMatches("gdi_wide_shape_cases.txt", "gdi_wide_shape_pixels.txt", 1500u, true);
+}
+
+// Thin pens (one pixel or none) on arcs, pies, chords and round rectangles:
+// boxes from one pixel across, radials on the middle pixel's axes and equal
+// radials, pen modes and elliptic clips (tools/gdiref/make_thin_arc_cases.py).
+// Cases still drawn differently are held at the figures reached, per primitive.
+const std::map<std::string, int> kThinFloor = {
+    {"arc", 270},
+    {"chord", 549},
+    {"pie", 529},
+    {"roundrect", 247},
+};
+
+TEST(GdiReference, ThinArcShapesMatchThePlatformPixelForPixel) {
+    // QW_GDIREF_THIN_DATA=<cases>,<pixels> compares another list of this kind
+    // (figures only), for trying out rules on lists of one's own.
+    std::string casesFile = std::string(QW_GFX_DATA_DIR) + "/gdi_thin_arc_cases.txt";
+    std::string pixelsFile = std::string(QW_GFX_DATA_DIR) + "/gdi_thin_arc_pixels.txt";
+    const char* other = std::getenv("QW_GDIREF_THIN_DATA");
+    if (other && std::strchr(other, ',')) {
+        casesFile.assign(other, std::strchr(other, ','));
+        pixelsFile = std::strchr(other, ',') + 1;
+    }
+    const std::vector<Case> cases = ReadCases(casesFile);
+    const std::map<long, Reference> ref = ReadPixels(pixelsFile);
+    if (!other) {
+        ASSERT_GT(cases.size(), 1000u);
+    }
+    ASSERT_EQ(cases.size(), ref.size());
+    std::set<long> show;
+    bool showAll = false;
+    if (const char* e = std::getenv("QW_GDIREF_THIN_SHOW")) {
+        std::istringstream s(e);
+        std::string id;
+        while (std::getline(s, id, ',')) {
+            if (id == "all") showAll = true;
+            else if (!id.empty()) show.insert(std::atol(id.c_str()));
+        }
+    }
+    std::map<std::string, std::pair<int, int>> tally;  // kind: (cases, same)
+    for (const Case& c : cases) {
+        const Reference& r = ref.at(c.id);
+        ASSERT_EQ(r.w, c.w);
+        ASSERT_EQ(r.h, c.h);
+        const Image img = Draw(c);
+        bool same = true;
+        for (int y = 0; y < c.h && same; ++y)
+            for (int x = 0; x < c.w && same; ++x)
+                same = (img.Pixel(x, y) & 0xFFFFFFu) == r.px[static_cast<std::size_t>(y) * c.w + x];
+        auto& t = tally[c.kind];
+        ++t.first;
+        if (same) ++t.second;
+        if (show.count(c.id) || (!same && showAll)) std::printf("%s\n", Show(c, img, r).c_str());
+    }
+    for (const auto& [kind, t] : tally) {
+        std::printf("thin %-10s %5d of %5d identical\n", kind.c_str(), t.second, t.first);
+        if (!other) {
+            EXPECT_GE(t.second, kThinFloor.at(kind)) << kind << " got worse";
+        }
+    }
 }
 
 TEST(GdiReference, WideArcsPiesAndChordsMatchThePlatformPixelForPixel) {
@@ -390,7 +473,7 @@ TEST(GdiReference, WideArcsPiesAndChordsMatchThePlatformPixelForPixel) {
     ASSERT_GT(cases.size(), 1000u);
     ASSERT_EQ(cases.size(), ref.size());
     const bool showAll = std::getenv("QW_GDIREF_SHOW_ARCS") != nullptr;
-    const std::map<std::string, int> floor = {{"thin box", 112}, {"other", 1042}};
+    const std::map<std::string, int> floor = {{"thin box", 117}, {"other", 1043}};
     std::map<std::string, std::pair<int, int>> tally;  // class: (cases, same)
     for (const Case& c : cases) {
         const Reference& r = ref.at(c.id);
