@@ -1360,56 +1360,6 @@ private:
 
 enum class ArcKind { Arc, Pie, Chord };
 
-// The path a wide pen strokes along an arc: the traced outline (see
-// TracedPath) from the first pixel of the arc's run on it up to and including
-// the pixel after the run (the end the one-pixel arc leaves out). An arc that
-// covers no pixel is its end alone; equal radials take the whole outline from
-// the arc's first pixel.
-template <class OnEnd>
-std::vector<std::pair<int64_t, int64_t>> ArcPath(const Box& box, const ArcRun& run, bool full, OnEnd onEnd) {
-    std::vector<std::pair<int64_t, int64_t>> ring = TracedPath<int64_t>(box.l, box.t, box.W(), box.H(), 0, 0);
-    if (ring.size() > 1 && ring.front() == ring.back()) ring.pop_back();
-    const std::size_t n = ring.size();
-    std::vector<char> cov(n);
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < n; ++i) count += (cov[i] = run.Covers(ring[i].first, ring[i].second) ? 1 : 0);
-    std::vector<std::pair<int64_t, int64_t>> path;
-    const std::pair<int64_t, int64_t> s{run.Start().X, run.Start().Y}, e{run.End().X, run.End().Y};
-    std::size_t i0 = n;
-    if (count > 0) {
-        for (std::size_t i = 0; i < n && i0 == n; ++i)
-            if (cov[i] && !cov[(i + n - 1) % n]) i0 = i;
-        if (i0 == n) i0 = 0;  // every pixel covered
-    } else if (full) {
-        for (std::size_t i = 0; i < n && i0 == n; ++i)
-            if (ring[i] == s) i0 = i;
-    }
-    if (i0 == n) {
-        path.push_back(e);
-        return path;
-    }
-    std::size_t k = 0;
-    if (full) {
-        for (; k < n; ++k) path.push_back(ring[(i0 + k) % n]);
-        if (count == 0) path.push_back(ring[i0]);  // the arc ends where it starts
-        return path;
-    }
-    for (; k < n && cov[(i0 + k) % n]; ++k) path.push_back(ring[(i0 + k) % n]);
-    if (k < n) {
-        path.push_back(e);
-        // Further outline pixels on the end radial (in folded coordinates) that
-        // follow the end on the outline take the path on to the last of them.
-        if (ring[(i0 + k) % n] == e) {
-            for (std::size_t j = k + 1; j < n; ++j) {
-                const auto& p = ring[(i0 + j) % n];
-                if (cov[(i0 + j) % n] || !onEnd(p.first, p.second)) break;
-                path.push_back(p);
-            }
-        }
-    }
-    return path;
-}
-
 // The arc of a box one or two pixels wide or high, as a path of outline pixels
 // (only such boxes come here, so the walk runs at most 2^15 steps). The walk's
 // pixels are taken quadrant by quadrant, counter-clockwise on screen, each
@@ -1491,14 +1441,15 @@ std::vector<std::pair<int64_t, int64_t>> ThinArcPath(const Box& bx, TPoint p3, T
     return path;
 }
 
-// Boxes up to this many pixels across trace the whole outline for a wide pen's
-// path (a few megabytes at most); larger ones keep the ring of the shapes.
+// Boxes up to this many pixels across follow the walk for a wide pen's path
+// (a few megabytes at most); larger ones keep the ring of the shapes.
 constexpr int64_t kArcPathLimit = int64_t{1} << 17;
 
-// Arcs, pies and chords with a solid pen wider than one pixel: the arc's path
-// is stroked like a polyline (a pie's runs on from its end to the middle pixel
-// and back to its start, a chord's straight back to its start), and a pie or
-// chord is the polygon of that closed path, its brush leaving the pen's pixels
+// Arcs, pies and chords with a solid pen wider than one pixel. The pen strokes
+// the arc's path (ThinArcPath's, the end the one-pixel pen leaves out
+// included) like a polyline: round tips on its pixels and bands between them.
+// A pie's path runs on to the middle pixel and closes, a chord's closes; both
+// are drawn as the polygon of those points, the brush leaving the pen's pixels
 // to the pen.
 bool DrawWideArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, TPoint p3, TPoint p4,
                       const PenSpec& pen, const BrushSpec& brush) {
@@ -1506,39 +1457,23 @@ bool DrawWideArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& r
     if (box.Empty() || box.W() > kArcPathLimit || box.H() > kArcPathLimit) return false;
     Writer w(img, clip);
     if (w.Win().Empty()) return true;
-    const EllipseShape ell(box);
-    const ArcRun run(box, ell, p3, p4);
-    // Equal radials from the middle pixel (a point on it counts as straight right).
-    auto radial = [&](TPoint p) {
-        Vec v{ClampCoord(p.X) - (box.l + box.W() / 2), ClampCoord(p.Y) - (box.t + box.H() / 2)};
-        return v.x == 0 && v.y == 0 ? Vec{1, 0} : v;
-    };
-    const Vec d3 = radial(p3), d4 = radial(p4);
-    const bool full = Cross(d3, d4) == 0 && Dot(d3, d4) > 0;
-    // Outline pixels on the end radial, in the folded coordinates of ArcRun.
-    const int64_t cxl = box.l + (box.W() - 1) / 2, cxr = box.l + box.W() / 2;
-    const int64_t cyt = box.t + (box.H() - 1) / 2, cyb = box.t + box.H() / 2;
-    auto fold = [&](int64_t x, int64_t y) { return Vec{x >= cxr ? x - cxr : x - cxl, y >= cyb ? y - cyb : y - cyt}; };
-    const Vec ev = fold(run.End().X, run.End().Y);
-    const bool rightEnd = d4.y == 0 && d4.x > 0 && box.H() % 2 == 1;
-    auto onEnd = [&](int64_t x, int64_t y) {
-        const Vec v = fold(x, y);
-        return rightEnd && (v.x != ev.x || v.y != ev.y) && Cross(d4, v) == 0 && Dot(d4, v) > 0;
-    };
-    std::vector<std::pair<int64_t, int64_t>> path = ArcPath(box, run, full, onEnd);
-    if (kind == ArcKind::Pie) {
-        const TPoint c = run.Centre();
-        path.emplace_back(c.X, c.Y);
-    }
-    if (kind == ArcKind::Arc || path.size() == 1) {
-        if (path.size() == 1 && kind == ArcKind::Arc) return true;  // an empty arc draws nothing
-        if (path.size() == 1) path.push_back(path[0]);
-        Stroke(w, path, false, pen);
+    std::vector<std::pair<int64_t, int64_t>> path;
+    for (const auto& p : ThinArcPath(box, p3, p4))
+        if (path.empty() || path.back() != p) path.push_back(p);
+    if (path.empty()) return true;
+    if (kind == ArcKind::Arc) {
+        // An arc of one pixel draws nothing, as with a one-pixel pen.
+        if (path.size() > 1) Stroke(w, path, false, pen);
         return true;
     }
     std::vector<TPoint> pts;
-    pts.reserve(path.size());
+    pts.reserve(path.size() + 1);
     for (const auto& [x, y] : path) pts.push_back(TPoint{static_cast<int>(x), static_cast<int>(y)});
+    if (kind == ArcKind::Pie) pts.push_back(TPoint{static_cast<int>(box.l + box.W() / 2), static_cast<int>(box.t + box.H() / 2)});
+    if (pts.size() == 1) {
+        Stroke(w, {path.front(), path.front()}, false, pen);
+        return true;
+    }
     Polygon(img, clip, pts, pen, brush);
     return true;
 }

@@ -240,7 +240,7 @@ const char* OpenClassOf(const Case& c) {
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
     {"ellipse outline", 607},
-    {"arc, pie and chord", 913},
+    {"arc, pie and chord", 947},
     {"elliptic clip", 256},
 };
 
@@ -473,7 +473,7 @@ TEST(GdiReference, WideArcsPiesAndChordsMatchThePlatformPixelForPixel) {
     ASSERT_GT(cases.size(), 1000u);
     ASSERT_EQ(cases.size(), ref.size());
     const bool showAll = std::getenv("QW_GDIREF_SHOW_ARCS") != nullptr;
-    const std::map<std::string, int> floor = {{"thin box", 117}, {"other", 1043}};
+    const std::map<std::string, int> floor = {{"thin box", 401}, {"other", 1049}};
     std::map<std::string, std::pair<int, int>> tally;  // class: (cases, same)
     for (const Case& c : cases) {
         const Reference& r = ref.at(c.id);
