@@ -1449,6 +1449,43 @@ std::vector<std::pair<int64_t, int64_t>> ThinArcPath(const Box& bx, TPoint p3, T
     return path;
 }
 
+// Boxes up to this many pixels across follow the walk for a wide pen's path
+// (a few megabytes at most); larger ones keep the ring of the shapes.
+constexpr int64_t kArcPathLimit = int64_t{1} << 17;
+
+// Arcs, pies and chords with a solid pen wider than one pixel. The pen strokes
+// the arc's path (ThinArcPath's, the end the one-pixel pen leaves out
+// included) like a polyline: round tips on its pixels and bands between them.
+// A pie's path runs on to the middle pixel and closes, a chord's closes; both
+// are drawn as the polygon of those points, the brush leaving the pen's pixels
+// to the pen.
+bool DrawWideArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, TPoint p3, TPoint p4,
+                      const PenSpec& pen, const BrushSpec& brush) {
+    const Box box = MakeBox(rc, true);
+    if (box.Empty() || box.W() > kArcPathLimit || box.H() > kArcPathLimit) return false;
+    Writer w(img, clip);
+    if (w.Win().Empty()) return true;
+    std::vector<std::pair<int64_t, int64_t>> path;
+    for (const auto& p : ThinArcPath(box, p3, p4))
+        if (path.empty() || path.back() != p) path.push_back(p);
+    if (path.empty()) return true;
+    if (kind == ArcKind::Arc) {
+        // An arc of one pixel draws nothing, as with a one-pixel pen.
+        if (path.size() > 1) Stroke(w, path, false, pen);
+        return true;
+    }
+    std::vector<TPoint> pts;
+    pts.reserve(path.size() + 1);
+    for (const auto& [x, y] : path) pts.push_back(TPoint{static_cast<int>(x), static_cast<int>(y)});
+    if (kind == ArcKind::Pie) pts.push_back(TPoint{static_cast<int>(box.l + box.W() / 2), static_cast<int>(box.t + box.H() / 2)});
+    if (pts.size() == 1) {
+        Stroke(w, {path.front(), path.front()}, false, pen);
+        return true;
+    }
+    Polygon(img, clip, pts, pen, brush);
+    return true;
+}
+
 // Arcs, pies and chords with a one-pixel pen or none on a box one or two
 // pixels wide or high: the arc is ThinArcPath's; a pie's radii run from its
 // last pixel (left out of the arc) to the middle pixel and on to its first, a
@@ -1484,6 +1521,7 @@ void DrawThinArcShape(Image& img, const Clip& clip, ArcKind kind, const Box& box
 
 void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, TPoint p3, TPoint p4,
                   const PenSpec& pen, const BrushSpec& brush) {
+    if (pen.visible && PenWidth(pen) > 1 && DrawWideArcShape(img, clip, kind, rc, p3, p4, pen, brush)) return;
     Writer w(img, clip);
     if (w.Win().Empty()) return;
     Box box = MakeBox(rc, true);

@@ -83,10 +83,8 @@
 //   shape's pixels the pen leaves, so in a non-copy mode the two never meet the
 //   same pixel. The path is found from the shape's rows near the image alone
 //   (each row's outline pixels and the step to the next row), so a huge box
-//   costs what its visible part does. Pies and chords take the ring between
-//   the shape of the box inflated by w / 2 on every side and that shape shrunk
-//   by w - 1 instead (not the platform's rule: the comparison test keeps these
-//   cases open).
+//   costs what its visible part does. For arcs, pies and chords see
+//   below.
 // - Without a pen the brush of an ellipse or round rectangle covers its whole
 //   shape, except that an ellipse one or two pixels wide or high fills
 //   l..r-2 x t..b-2 like a rectangle without a pen (nothing for one pixel);
@@ -110,12 +108,28 @@
 //   from the left-out end to the start, by the line rule; a pie's brush covers
 //   the pixels inside whose folded places lie in the sweep. Matched with the
 //   platform for one-pixel pens on boxes three or more pixels across; thin
-//   boxes, wide pens, the brushes and the non-copy modes of these three still
-//   differ in places and stay open in the comparison test. On a box more than
+//   boxes, the brushes and the non-copy modes of these three still differ in
+//   places and stay open in the comparison test. On a box more than
 //   8192 pixels across the ends are sought among the outline pixels within 256
 //   pixels of where each radial meets the ellipse through the outline's pixel
 //   centres (not checked against the platform), so that such an arc costs what
 //   its visible part does.
+// - A solid pen of width w > 1 strokes an arc's path as Polyline does: the
+//   traced outline path (see the ellipse's wide pen) from the first pixel of
+//   the arc's run on it, through the run, to the pixel the one-pixel arc leaves
+//   out, which the wide pen draws. Where that end lies on the right axis of a
+//   box an odd number of pixels high, the path runs on along the middle row to
+//   its last pixel on the end radial. Equal radials run the whole outline from
+//   the arc's first pixel (back to that pixel when the arc's first pixel is its
+//   end); an arc that covers no pixel draws nothing. A pie's path runs on to the
+//   middle pixel and closes, a chord's closes, and each is drawn as a polygon
+//   of those points (alternate fill by pixel corners, the brush leaving the
+//   pen's pixels to it); an empty pie is its end and the middle pixel, an
+//   empty chord the tip on its end. Boxes one or two pixels across take the
+//   same path through their outline there and back, which matches the platform
+//   only in part (open in the comparison test); boxes more than 2^17 pixels
+//   across keep the ring of the inflated and shrunk shapes (not the platform's
+//   rule).
 // - Where the traced shape leaves end rows of its box empty, the reference
 //   drawing fills stray spans there (outside the shape, some as wide as the
 //   image; with a wide pen also on the rows next to them that the pen covers):
