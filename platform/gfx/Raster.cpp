@@ -147,8 +147,8 @@ bool EllipseRow(const Box& bx, int64_t y, int64_t& xl, int64_t& xr) {
 // larger ones, far outside anything shown, take the pixels whose centres lie
 // inside the inscribed ellipse (EllipseRow) instead.
 constexpr int64_t kTraceLimit = int64_t{1} << 20;
-// Wide pens stroke the traced path of boxes up to this size (a path of about
-// 2(W + H) pixels); larger ones take the ring between two traced shapes.
+// Paths through every one of the walk's pixels (about 2(W + H) of them) are
+// followed for boxes up to this size.
 constexpr int64_t kPathLimit = int64_t{1} << 15;
 
 // Left offsets of the rows of the upper half of a traced W x H ellipse shape:
@@ -178,54 +178,6 @@ void TraceEllipse(int64_t W, int64_t H, std::vector<int32_t>& off) {
         if (x > last - x || upper < 0) break;
         if (off[static_cast<std::size_t>(upper)] < 0) off[static_cast<std::size_t>(upper)] = static_cast<int32_t>(x);
     }
-}
-
-// The traced outline as a path for a wide pen: the walk's pixels quadrant by
-// quadrant, counter-clockwise on screen from the right end of the upper middle
-// row, back to where it started (pixels two quadrants share are passed once,
-// where they follow each other). The walk is that of the W x H box; a round
-// rectangle passes its corner ellipse's box and moves the right quadrants by
-// `sx` and the lower ones by `sy` (the box's size less the corner's), so that
-// the straight sides join the quadrants.
-template <typename T>
-std::vector<std::pair<int64_t, int64_t>> TracedPath(int64_t l, int64_t t, int64_t W, int64_t H, int64_t sx,
-                                                    int64_t sy) {
-    const T a = W - 1, b = H - 1, b1 = b & 1;
-    T dx = 4 * (1 - a) * b * b, dy = 4 * (b1 + 1) * a * a;
-    T err = dx + dy + b1 * a * a;
-    const T a8 = 8 * a * a, b8 = 8 * b * b;
-    int64_t x = 0, upper = static_cast<int64_t>((b + 1) / 2 - b1);
-    const int64_t last = W - 1, lower0 = static_cast<int64_t>((b + 1) / 2);
-    std::vector<std::pair<int64_t, int64_t>> q;  // (x, upper) in walk order
-    for (;;) {
-        q.emplace_back(x, upper);
-        const T e2 = 2 * err;
-        if (e2 <= dy) {
-            --upper;
-            dy += a8;
-            err += dy;
-        }
-        if (e2 >= dx) {
-            ++x;
-            dx += b8;
-            err += dx;
-        }
-        if (x > last - x) break;
-    }
-    // The lower row of a step is mirrored: lower = lower0 + (upper0 - upper).
-    const int64_t upper0 = q.front().second;
-    const int64_t right = l + last + sx, bottom = t + lower0 + upper0 + sy;
-    std::vector<std::pair<int64_t, int64_t>> path;
-    path.reserve(4 * q.size() + 1);
-    auto add = [&](int64_t px, int64_t py) {
-        if (path.empty() || path.back() != std::pair<int64_t, int64_t>{px, py}) path.emplace_back(px, py);
-    };
-    for (auto& [qx, qy] : q) add(right - qx, t + qy);
-    for (auto it = q.rbegin(); it != q.rend(); ++it) add(l + it->first, t + it->second);
-    for (auto& [qx, qy] : q) add(l + qx, bottom - qy);
-    for (auto it = q.rbegin(); it != q.rend(); ++it) add(right - it->first, bottom - it->second);
-    add(right - q.front().first, t + q.front().second);
-    return path;
 }
 
 // One ellipse shape's rows, traced once and then read row by row. The last
@@ -951,37 +903,107 @@ bool BrushRow(const ShapeRaster& s, int64_t y, int64_t& l, int64_t& r) {
     return s.innerRows.Get(y, l, r);
 }
 
-// The outline path a wide pen strokes around an ellipse or a round rectangle:
-// the traced walk's pixels (see TracedPath), or the box's corner pixels where
-// the shape is the whole box (an ellipse one or two pixels across, a round
-// rectangle whose corner is). Empty where the walk would be too long to follow.
-std::vector<std::pair<int64_t, int64_t>> WideShapePath(const ShapeDef& def, const Box& box) {
-    int64_t cw = box.W(), ch = box.H();
-    if (def.kind == ShapeKind::RoundRect) {
-        cw = std::min(def.ew, box.W());
-        ch = std::min(def.eh, box.H());
+// Calls seg(x1, y1, x2, y2) for the segments of the path a wide pen strokes
+// around an ellipse or a round rectangle, found from the shape's rows
+// y0 - 1 .. y1 + 1 alone. The path is the traced outline's pixels in the order
+// of the walk, quadrant by quadrant: on a row of the upper half they run from
+// the row's end inwards to where the row above begins (the whole row when
+// there is none above), and the walk steps down from the row's end to the inner
+// end of the next row's run; the lower half is the mirror image, and a box of
+// even height steps straight down between its two middle rows. A round
+// rectangle's rows are its corner ellipse's rows with whole rows between them,
+// which makes its corner quadrants joined by the straight sides, and a shape
+// that is its whole box gives the path through the box's border pixels.
+template <typename Seg>
+void ShapeOutlineSegments(const ShapeDef& def, const Box& box, int64_t y0, int64_t y1, Seg seg) {
+    const EllipseShape ell = ShapeEllipse(def, box);
+    const int64_t upperEnd = box.t + (box.H() - 1) / 2, lowerStart = box.t + box.H() / 2;
+    auto row = [&](int64_t y, int64_t& l, int64_t& r) { return ShapeRow(def, box, ell, y, l, r); };
+    // Each side's pixels are passed on as one chain of segments, a straight
+    // stretch (a round rectangle's side, the top of a wide box) as one segment.
+    struct Chain {
+        bool open = false;
+        int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    auto flush = [&](Chain& c) {
+        if (c.open) seg(c.x0, c.y0, c.x1, c.y1);
+        c.open = false;
+    };
+    auto extend = [&](Chain& c, int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
+        if (c.open && c.x1 == xa && c.y1 == ya) {
+            if (xa == xb && ya == yb) return;
+            const bool point = c.x0 == c.x1 && c.y0 == c.y1;
+            const bool along = (c.y0 == c.y1 && ya == yb && (c.x1 - c.x0 > 0) == (xb - xa > 0)) ||
+                               (c.x0 == c.x1 && xa == xb && (c.y1 - c.y0 > 0) == (yb - ya > 0));
+            if (point || along) {
+                if (point) {
+                    c.x0 = xa;
+                    c.y0 = ya;
+                }
+                c.x1 = xb;
+                c.y1 = yb;
+                return;
+            }
+        }
+        flush(c);
+        c = Chain{true, xa, ya, xb, yb};
+    };
+    Chain left, right;
+    int64_t l = 0, r = -1, il = 0, ir = 0;
+    bool have = false;
+    for (int64_t y = std::max(box.t, y0 - 1); y <= std::min(box.b - 1, y1 + 1); ++y) {
+        int64_t nl, nr;
+        if (!row(y, nl, nr)) {
+            have = false;
+            continue;
+        }
+        // The run of this row on either side: from its end to the inner end.
+        int64_t nil = nr, nir = nl, ol, orr;
+        if (row(y <= upperEnd ? y - 1 : y + 1, ol, orr)) {
+            nil = std::max(nl, ol - 1);
+            nir = std::min(nr, orr + 1);
+        }
+        if (y <= upperEnd) {  // down from the outer end above to this run's inner end
+            if (have) {
+                extend(left, l, y - 1, nil, y);
+                extend(right, r, y - 1, nir, y);
+            }
+            extend(left, nil, y, nl, y);
+            extend(right, nir, y, nr, y);
+        } else {  // down from the inner end above (the outer end between two middle rows)
+            if (have) {
+                extend(left, y - 1 >= lowerStart ? il : l, y - 1, nl, y);
+                extend(right, y - 1 >= lowerStart ? ir : r, y - 1, nr, y);
+            }
+            extend(left, nl, y, nil, y);
+            extend(right, nr, y, nir, y);
+        }
+        have = true;
+        l = nl;
+        r = nr;
+        il = nil;
+        ir = nir;
     }
-    if (cw <= 2 || ch <= 2) {
-        std::vector<std::pair<int64_t, int64_t>> path{
-            {box.r - 1, box.t}, {box.l, box.t}, {box.l, box.b - 1}, {box.r - 1, box.b - 1}, {box.r - 1, box.t}};
-        return path;
-    }
-    if (cw > kPathLimit || ch > kPathLimit) return {};
-    return TracedPath<int64_t>(box.l, box.t, cw, ch, box.W() - cw, box.H() - ch);
+    flush(left);
+    flush(right);
 }
 
 // An ellipse or round rectangle with a solid pen wider than one pixel: the pen
 // strokes the outline path (round tips on its pixels, bands between them) like
 // a polyline, and the brush covers the rest of the shape, leaving the pen's
-// pixels to the pen (which shows in the non-copy modes). False where the shape
-// takes the ring rule of DrawShape instead (boxes too large to trace).
+// pixels to the pen (which shows in the non-copy modes). Only the path's rows
+// near the window are visited, so that a huge shape costs what its visible
+// part does.
 bool DrawWideShape(Writer& w, const ShapeDef& def, const Box& box, const PenSpec& pen, const BrushSpec& brush) {
     if (def.kind != ShapeKind::Ellipse && def.kind != ShapeKind::RoundRect) return false;
-    const std::vector<std::pair<int64_t, int64_t>> path = WideShapePath(def, box);
-    if (path.empty()) return false;
     const Window& win = w.Win();
+    const int width = PenWidth(pen);
     SpanSet set(win);
-    AddWideStroke(set, path, false, PenWidth(pen));
+    ShapeOutlineSegments(def, box, win.y0 - width, win.y1 + width,
+                         [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+                             if (std::max(x1, x2) + width < win.x0 || std::min(x1, x2) - width > win.x1) return;
+                             AddWideSegment(set, win, x1, y1, x2, y2, width);
+                         });
     set.Normalize();
     if (brush.visible) {
         const EllipseShape ell = ShapeEllipse(def, box);
@@ -1346,7 +1368,7 @@ private:
 
 enum class ArcKind { Arc, Pie, Chord };
 
-// The arc of a box up to kPathLimit pixels a side, as a path of outline
+// The arc of a box up to kArcPathLimit pixels a side, as a path of outline
 // pixels. The walk's pixels are taken quadrant by quadrant, counter-clockwise
 // on screen, each quadrant with every pixel of the walk (so pixels where two
 // quadrants meet come twice): the upper right from the right end of the
@@ -1427,6 +1449,43 @@ std::vector<std::pair<int64_t, int64_t>> ArcPath(const Box& bx, TPoint p3, TPoin
     return path;
 }
 
+// Boxes up to this many pixels across follow the walk for a wide pen's path
+// (a few megabytes at most); larger ones keep the ring of the shapes.
+constexpr int64_t kArcPathLimit = int64_t{1} << 17;
+
+// Arcs, pies and chords with a solid pen wider than one pixel. The pen strokes
+// the arc's path (ArcPath's, the end the one-pixel pen leaves out
+// included) like a polyline: round tips on its pixels and bands between them.
+// A pie's path runs on to the middle pixel and closes, a chord's closes; both
+// are drawn as the polygon of those points, the brush leaving the pen's pixels
+// to the pen.
+bool DrawWideArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, TPoint p3, TPoint p4,
+                      const PenSpec& pen, const BrushSpec& brush) {
+    const Box box = MakeBox(rc, true);
+    if (box.Empty() || box.W() > kArcPathLimit || box.H() > kArcPathLimit) return false;
+    Writer w(img, clip);
+    if (w.Win().Empty()) return true;
+    std::vector<std::pair<int64_t, int64_t>> path;
+    for (const auto& p : ArcPath(box, p3, p4))
+        if (path.empty() || path.back() != p) path.push_back(p);
+    if (path.empty()) return true;
+    if (kind == ArcKind::Arc) {
+        // An arc of one pixel draws nothing, as with a one-pixel pen.
+        if (path.size() > 1) Stroke(w, path, false, pen);
+        return true;
+    }
+    std::vector<TPoint> pts;
+    pts.reserve(path.size() + 1);
+    for (const auto& [x, y] : path) pts.push_back(TPoint{static_cast<int>(x), static_cast<int>(y)});
+    if (kind == ArcKind::Pie) pts.push_back(TPoint{static_cast<int>(box.l + box.W() / 2), static_cast<int>(box.t + box.H() / 2)});
+    if (pts.size() == 1) {
+        Stroke(w, {path.front(), path.front()}, false, pen);
+        return true;
+    }
+    Polygon(img, clip, pts, pen, brush);
+    return true;
+}
+
 // Arcs, pies and chords with a one-pixel pen or none: the arc is ArcPath's; a
 // pie's radii run from the path's last pixel (left out of the arc) to the
 // middle pixel and on to its first, a chord's from the last to the first; the
@@ -1462,13 +1521,14 @@ void DrawArcPath(Image& img, const Clip& clip, ArcKind kind, const Box& box, TPo
 
 void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, TPoint p3, TPoint p4,
                   const PenSpec& pen, const BrushSpec& brush) {
+    if (pen.visible && PenWidth(pen) > 1 && DrawWideArcShape(img, clip, kind, rc, p3, p4, pen, brush)) return;
     Writer w(img, clip);
     if (w.Win().Empty()) return;
     Box box = MakeBox(rc, true);
     if (box.Empty()) return;
     const bool useBrush = kind != ArcKind::Arc && brush.visible;
     if (!pen.visible && !useBrush) return;
-    if ((!pen.visible || PenWidth(pen) == 1) && box.W() <= kPathLimit && box.H() <= kPathLimit) {
+    if ((!pen.visible || PenWidth(pen) == 1) && box.W() <= kArcPathLimit && box.H() <= kArcPathLimit) {
         DrawArcPath(img, clip, kind, box, p3, p4, pen, brush);
         return;
     }

@@ -81,10 +81,10 @@
 //   rectangle whose corner ellipse is) the path runs through the box's corner
 //   pixels (r-1, t), (l, t), (l, b-1), (r-1, b-1) and back. The brush covers the
 //   shape's pixels the pen leaves, so in a non-copy mode the two never meet the
-//   same pixel. Shapes whose (corner) ellipse is more than 2^15 pixels across,
-//   pies and chords take the ring between the shape of the box inflated by
-//   w / 2 on every side and that shape shrunk by w - 1 instead (not the
-//   platform's rule: the comparison test keeps these cases open).
+//   same pixel. The path is found from the shape's rows near the image alone
+//   (each row's outline pixels and the step to the next row), so a huge box
+//   costs what its visible part does. For arcs, pies and chords see
+//   below.
 // - Without a pen the brush of an ellipse or round rectangle covers its whole
 //   shape, except that an ellipse one or two pixels wide or high fills
 //   l..r-2 x t..b-2 like a rectangle without a pen (nothing for one pixel);
@@ -119,13 +119,20 @@
 //   or chord fills, by the polygon rule, the polygon through the path's pixels
 //   (and for a pie the middle pixel) under the pen, so an empty arc has no
 //   brush. All of this matches the platform for every case of the comparison
-//   lists. Wide pens keep the older rule (ArcRun: the same radials, outline
-//   pixels in coordinates folded onto the middle row and column, ties stated
-//   there) and the ring of the box's shape, and stay open in the comparison;
-//   boxes more than 2^15 pixels across take that rule for thin pens too, and
-//   beyond 8192 pixels its ends are sought among the outline pixels within
-//   256 pixels of where each radial meets the ellipse through the outline's
-//   pixel centres (not checked against the platform), so that such an arc
+//   lists.
+// - A solid pen of width w > 1 strokes the same path, its last pixel included
+//   (a pixel repeated in a row passed once), as Polyline does; an arc of one
+//   pixel draws nothing. A pie's path runs on to the middle pixel and closes, a
+//   chord's closes, and each is drawn as a polygon of those points (alternate
+//   fill by pixel corners, the brush leaving the pen's pixels to it); a pie or
+//   chord of one point is the tip there. Where this still differs from the
+//   platform the comparison test keeps the cases open.
+// - Boxes more than 2^17 pixels across take the older rule instead (not
+//   checked against the platform): the same radials, outline pixels in
+//   coordinates folded onto the middle row and column (ArcRun states the
+//   ties), the ring of the inflated and shrunk shapes for a wide pen, and the
+//   ends sought among the outline pixels within 256 pixels of where each radial
+//   meets the ellipse through the outline's pixel centres, so that such an arc
 //   costs what its visible part does.
 // - Where the traced shape leaves end rows of its box empty, the reference
 //   drawing fills stray spans there (outside the shape, some as wide as the

@@ -650,6 +650,21 @@ TEST(RasterEllipse, WidePenAndBrushNeverMeetTheSamePixel) {
     for (const std::string& row : Picture(flat)) EXPECT_EQ(row.find('o'), std::string::npos) << row;
 }
 
+TEST(RasterEllipse, WidePenOnAHugeFlatBoxDrawsItsVisibleMiddleRow) {
+    // Box (-1048576, 17, 62, 32): W = 1048638, H = 15, middle row 24. Only that
+    // row reaches the image: on row 23 (Y = 2y + 1 - (t + b) = -2) the shape ends
+    // where X² <= W²(1 - 4/225), about x = -4600. So the pen's path through the
+    // image is the middle row, ending at (61, 24): a 5-px band on rows 22..26
+    // and the round tip (rows 23..25 to x = 63, rows 22 and 26 to x = 62). The
+    // brush has nothing left there.
+    Image img(64, 48);
+    Ellipse(img, Clip{}, Rect(-1048576, 17, 62, 32), Pen(5), Brush());
+    Pixels expected;
+    for (int y = 22; y <= 26; ++y)
+        for (int x = 0; x <= (y == 22 || y == 26 ? 62 : 63); ++x) expected.insert({x, y});
+    EXPECT_EQ(Touched(img), expected);
+}
+
 TEST(RasterEllipse, InvertedBoxIsNormalised) {
     Image a(5, 5), b(5, 5);
     Ellipse(a, Clip{}, Rect(0, 0, 5, 5), Pen(), Brush());
