@@ -153,17 +153,18 @@ constexpr int64_t kPathLimit = int64_t{1} << 15;
 
 // Left offsets of the rows of the upper half of a traced W x H ellipse shape:
 // off[j] for rows j and H - 1 - j, -1 for an empty row.
-template <typename T>
-void TraceEllipse(int64_t W, int64_t H, std::vector<int32_t>& off) {
+// The walk over the first quadrant (see above): step(x, upper) for each of its
+// steps, from (0, upper middle row) until the two sides meet or step returns
+// false.
+template <typename T, typename F>
+void WalkQuadrant(int64_t W, int64_t H, F step) {
     const T a = W - 1, b = H - 1, b1 = b & 1;
-    off.assign(static_cast<std::size_t>((H + 1) / 2), -1);
     T dx = 4 * (1 - a) * b * b, dy = 4 * (b1 + 1) * a * a;
     T err = dx + dy + b1 * a * a;
     const T a8 = 8 * a * a, b8 = 8 * b * b;
     int64_t x = 0, upper = static_cast<int64_t>((b + 1) / 2 - b1);
     const int64_t last = W - 1;
-    off[static_cast<std::size_t>(upper)] = 0;
-    for (;;) {
+    while (step(x, upper)) {
         const T e2 = 2 * err;
         if (e2 <= dy) {
             --upper;
@@ -175,9 +176,18 @@ void TraceEllipse(int64_t W, int64_t H, std::vector<int32_t>& off) {
             dx += b8;
             err += dx;
         }
-        if (x > last - x || upper < 0) break;
-        if (off[static_cast<std::size_t>(upper)] < 0) off[static_cast<std::size_t>(upper)] = static_cast<int32_t>(x);
+        if (x > last - x) break;
     }
+}
+
+template <typename T>
+void TraceEllipse(int64_t W, int64_t H, std::vector<int32_t>& off) {
+    off.assign(static_cast<std::size_t>((H + 1) / 2), -1);
+    WalkQuadrant<T>(W, H, [&](int64_t x, int64_t upper) {
+        if (upper < 0) return false;
+        if (off[static_cast<std::size_t>(upper)] < 0) off[static_cast<std::size_t>(upper)] = static_cast<int32_t>(x);
+        return true;
+    });
 }
 
 // One ellipse shape's rows, traced once and then read row by row. The last
@@ -1390,28 +1400,12 @@ enum class ArcKind { Arc, Pie, Chord };
 // from one pixel to the next).
 std::vector<std::pair<int64_t, int64_t>> ArcPath(const Box& bx, TPoint p3, TPoint p4) {
     const int64_t W = bx.W(), H = bx.H();
-    const int64_t a = W - 1, b = H - 1, b1 = b & 1;
-    int64_t dx = 4 * (1 - a) * b * b, dy = 4 * (b1 + 1) * a * a;
-    int64_t err = dx + dy + b1 * a * a;
-    const int64_t a8 = 8 * a * a, b8 = 8 * b * b;
-    int64_t x = 0, upper = (b + 1) / 2 - b1;
-    const int64_t lower0 = (b + 1) / 2;
+    const int64_t a = W - 1, lower0 = H / 2;
     std::vector<std::pair<int64_t, int64_t>> q;  // (x, upper) in walk order
-    for (;;) {
+    WalkQuadrant<int64_t>(W, H, [&](int64_t x, int64_t upper) {
         q.emplace_back(x, upper);
-        const int64_t e2 = 2 * err;
-        if (e2 <= dy) {
-            --upper;
-            dy += a8;
-            err += dy;
-        }
-        if (e2 >= dx) {
-            ++x;
-            dx += b8;
-            err += dx;
-        }
-        if (x > a - x) break;
-    }
+        return true;
+    });
     const int64_t upper0 = q.front().second, n = static_cast<int64_t>(q.size());
     // Pixel k of quadrant i (0 upper right .. 3 lower right), counter-clockwise.
     auto pixel = [&](int i, int64_t k) -> std::pair<int64_t, int64_t> {
