@@ -1437,27 +1437,27 @@ private:
 
 enum class ArcKind { Arc, Pie, Chord };
 
-// The arc of a box one or two pixels wide or high, as a path of outline pixels
-// (only such boxes come here, so the walk runs at most 2^15 steps). The walk's
-// pixels are taken quadrant by quadrant, counter-clockwise on screen, each
-// quadrant with every pixel of the walk (so the pixels where quadrants meet
-// come twice): the upper right from the right end of the middle row, the upper
-// left, the lower left and the lower right. A radial from the middle pixel
-// (cxr, cyb) through p falls into the quadrant upper right for dx >= 0,
-// dy <= 0 (straight right and straight up included), upper left for dx < 0,
-// dy <= 0, lower left for dx < 0, dy > 0 and lower right for dx >= 0, dy > 0.
-// In its quadrant, with the pixel at (u, w) >= 0 from the middle column and
-// row on its side (columns from cxr on the right, cxl on the left, rows from
-// cyt above and cyb below) and the radial's (|dx|, |dy|), a pixel lies at or
-// after the radial when w |dx| - u |dy| >= 0 (upper right, lower left) or
-// <= 0 (upper left, lower right), except that a pixel at (0, 0) lies after it
-// only in the upper two quadrants. The start and the end are the first pixels
-// of their radials' quadrants at or after them (past the quadrant's last one
-// if none). The path runs from the start to the pixel before the end, the long
-// way round (all of it) when the end does not come later than the start.
-// The arc draws each pixel of the path but the last, except where the next one
-// is the same pixel (the path's pieces are lines from one pixel to the next).
-std::vector<std::pair<int64_t, int64_t>> ThinArcPath(const Box& bx, TPoint p3, TPoint p4) {
+// The arc of a box up to kArcPathLimit pixels a side, as a path of outline
+// pixels. The walk's pixels are taken quadrant by quadrant, counter-clockwise
+// on screen, each quadrant with every pixel of the walk (so pixels where two
+// quadrants meet come twice): the upper right from the right end of the
+// middle row, the upper left, the lower left and the lower right. A radial
+// from the middle pixel (cxr, cyb) through p falls into the upper right
+// quadrant for dx >= 0, dy <= 0 (straight right and straight up included),
+// the upper left for dx < 0, dy <= 0, the lower left for dx < 0, dy > 0 and
+// the lower right for dx >= 0, dy > 0. In its quadrant, with a pixel at
+// (u, w) >= 0 from the middle column and row on its side (columns from cxr on
+// the right and cxl on the left, rows from cyt above and cyb below) and
+// c = w |dx| - u |dy|, a pixel lies at or after the radial when c > 0 (upper
+// right, lower left) or c < 0 (upper left, lower right), and when c = 0 in the
+// upper two quadrants only. The start and the end are the first pixels of
+// their radials' quadrants at or after them (just past the quadrant's last
+// pixel if none is). The path runs from the start up to the pixel before the
+// end, the long way round (all of it) when the end does not come later than
+// the start in the path. The arc draws each pixel of the path but the last,
+// except where the next one is the same pixel (the path's pieces are lines
+// from one pixel to the next).
+std::vector<std::pair<int64_t, int64_t>> ArcPath(const Box& bx, TPoint p3, TPoint p4) {
     const int64_t W = bx.W(), H = bx.H();
     const int64_t a = W - 1, lower0 = H / 2;  // lower0: the lower middle row
     std::vector<std::pair<int64_t, int64_t>> q;  // (x, upper) in walk order
@@ -1507,7 +1507,7 @@ std::vector<std::pair<int64_t, int64_t>> ThinArcPath(const Box& bx, TPoint p3, T
 constexpr int64_t kArcPathLimit = int64_t{1} << 17;
 
 // Arcs, pies and chords with a solid pen wider than one pixel. The pen strokes
-// the arc's path (ThinArcPath's, the end the one-pixel pen leaves out
+// the arc's path (ArcPath's, the end the one-pixel pen leaves out
 // included) like a polyline: round tips on its pixels and bands between them.
 // A pie's path runs on to the middle pixel and closes, a chord's closes; both
 // are drawn as the polygon of those points, the brush leaving the pen's pixels
@@ -1519,7 +1519,7 @@ bool DrawWideArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& r
     Writer w(img, clip);
     if (w.Win().Empty()) return true;
     std::vector<std::pair<int64_t, int64_t>> path;
-    for (const auto& p : ThinArcPath(box, p3, p4))
+    for (const auto& p : ArcPath(box, p3, p4))
         if (path.empty() || path.back() != p) path.push_back(p);
     if (path.empty()) return true;
     if (kind == ArcKind::Arc) {
@@ -1539,14 +1539,14 @@ bool DrawWideArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& r
     return true;
 }
 
-// Arcs, pies and chords with a one-pixel pen or none on a box one or two
-// pixels wide or high: the arc is ThinArcPath's; a pie's radii run from its
-// last pixel (left out of the arc) to the middle pixel and on to its first, a
-// chord from the last to the first; the brush fills the polygon through the
-// path (and the middle pixel) by the polygon rule, under the pen.
-void DrawThinArcShape(Image& img, const Clip& clip, ArcKind kind, const Box& box, TPoint p3, TPoint p4,
-                      const PenSpec& pen, const BrushSpec& brush) {
-    const auto path = ThinArcPath(box, p3, p4);
+// Arcs, pies and chords with a one-pixel pen or none: the arc is ArcPath's; a
+// pie's radii run from the path's last pixel (left out of the arc) to the
+// middle pixel and on to its first, a chord's from the last to the first; the
+// brush fills the polygon through the path (and for a pie the middle pixel) by
+// the polygon rule, under the pen.
+void DrawArcPath(Image& img, const Clip& clip, ArcKind kind, const Box& box, TPoint p3, TPoint p4,
+                 const PenSpec& pen, const BrushSpec& brush) {
+    const auto path = ArcPath(box, p3, p4);
     if (path.empty()) return;
     const TPoint centre{static_cast<int>(box.l + box.W() / 2), static_cast<int>(box.t + box.H() / 2)};
     if (kind != ArcKind::Arc && brush.visible) {
@@ -1581,8 +1581,8 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
     if (box.Empty()) return;
     const bool useBrush = kind != ArcKind::Arc && brush.visible;
     if (!pen.visible && !useBrush) return;
-    if ((!pen.visible || PenWidth(pen) == 1) && box.W() <= kPathLimit && box.H() <= kPathLimit) {
-        DrawThinArcShape(img, clip, kind, box, p3, p4, pen, brush);
+    if ((!pen.visible || PenWidth(pen) == 1) && box.W() <= kArcPathLimit && box.H() <= kArcPathLimit) {
+        DrawArcPath(img, clip, kind, box, p3, p4, pen, brush);
         return;
     }
     const Sweep sweep = MakeSweep(box, p3, p4);

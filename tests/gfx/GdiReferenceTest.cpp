@@ -243,13 +243,13 @@ const char* ExceptionOf(const Case& c, const Reference& ref) {
 
 // Cases the rasterizer does not draw as the platform does yet: ellipse-based
 // outlines and areas (the platform traces a thin outline of its own and cuts
-// the ends of tall thin boxes) and elliptic clipping (its region follows those
-// ellipses). They are kept to the figures reached so far, so that none gets
-// worse.
+// the ends of tall thin boxes) and wide pens on arcs, pies and chords. They are
+// kept to the figures reached so far, so that none gets worse.
 const char* OpenClassOf(const Case& c) {
     if (c.kind == "ellipse" || c.kind == "roundrect") return "ellipse outline";
-    if (c.kind == "arc" || c.kind == "pie" || c.kind == "chord") return "arc, pie and chord";
-    if (c.clipKind == 1) return "elliptic clip";
+    // Only wide pens: with a one-pixel pen or none these match everywhere.
+    const bool widePen = c.penStyle != 5 && c.penWidth > 1;
+    if ((c.kind == "arc" || c.kind == "pie" || c.kind == "chord") && widePen) return "arc, pie and chord";
     return nullptr;
 }
 
@@ -257,8 +257,7 @@ const char* OpenClassOf(const Case& c) {
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
     {"ellipse outline", 608},
-    {"arc, pie and chord", 947},
-    {"elliptic clip", 256},
+    {"arc, pie and chord", 423},
 };
 
 }  // namespace
