@@ -147,8 +147,8 @@ bool EllipseRow(const Box& bx, int64_t y, int64_t& xl, int64_t& xr) {
 // larger ones, far outside anything shown, take the pixels whose centres lie
 // inside the inscribed ellipse (EllipseRow) instead.
 constexpr int64_t kTraceLimit = int64_t{1} << 20;
-// Wide pens stroke the traced path of boxes up to this size (a path of about
-// 2(W + H) pixels); larger ones take the ring between two traced shapes.
+// Paths through every one of the walk's pixels (about 2(W + H) of them) are
+// followed for boxes up to this size.
 constexpr int64_t kPathLimit = int64_t{1} << 15;
 
 // Left offsets of the rows of the upper half of a traced W x H ellipse shape:
@@ -178,50 +178,6 @@ void TraceEllipse(int64_t W, int64_t H, std::vector<int32_t>& off) {
         if (x > last - x || upper < 0) break;
         if (off[static_cast<std::size_t>(upper)] < 0) off[static_cast<std::size_t>(upper)] = static_cast<int32_t>(x);
     }
-}
-
-// The traced outline as a path for a wide pen: the walk's pixels quadrant by
-// quadrant, counter-clockwise on screen from the right end of the upper middle
-// row, back to where it started (pixels two quadrants share are passed once,
-// where they follow each other).
-template <typename T>
-std::vector<std::pair<int64_t, int64_t>> TracedPath(const Box& bx) {
-    const int64_t W = bx.W(), H = bx.H();
-    const T a = W - 1, b = H - 1, b1 = b & 1;
-    T dx = 4 * (1 - a) * b * b, dy = 4 * (b1 + 1) * a * a;
-    T err = dx + dy + b1 * a * a;
-    const T a8 = 8 * a * a, b8 = 8 * b * b;
-    int64_t x = 0, upper = static_cast<int64_t>((b + 1) / 2 - b1);
-    const int64_t last = W - 1, lower0 = static_cast<int64_t>((b + 1) / 2);
-    std::vector<std::pair<int64_t, int64_t>> q;  // (x, upper) in walk order
-    for (;;) {
-        q.emplace_back(x, upper);
-        const T e2 = 2 * err;
-        if (e2 <= dy) {
-            --upper;
-            dy += a8;
-            err += dy;
-        }
-        if (e2 >= dx) {
-            ++x;
-            dx += b8;
-            err += dx;
-        }
-        if (x > last - x) break;
-    }
-    // The lower row of a step is mirrored: lower = lower0 + (upper0 - upper).
-    const int64_t upper0 = q.front().second;
-    std::vector<std::pair<int64_t, int64_t>> path;
-    path.reserve(4 * q.size() + 1);
-    auto add = [&](int64_t px, int64_t py) {
-        if (path.empty() || path.back() != std::pair<int64_t, int64_t>{px, py}) path.emplace_back(px, py);
-    };
-    for (auto& [qx, qy] : q) add(bx.l + last - qx, bx.t + qy);
-    for (auto it = q.rbegin(); it != q.rend(); ++it) add(bx.l + it->first, bx.t + it->second);
-    for (auto& [qx, qy] : q) add(bx.l + qx, bx.t + lower0 + (upper0 - qy));
-    for (auto it = q.rbegin(); it != q.rend(); ++it) add(bx.l + last - it->first, bx.t + lower0 + (upper0 - it->second));
-    add(bx.l + last - q.front().first, bx.t + q.front().second);
-    return path;
 }
 
 // One ellipse shape's rows, traced once and then read row by row. The last
@@ -947,6 +903,121 @@ bool BrushRow(const ShapeRaster& s, int64_t y, int64_t& l, int64_t& r) {
     return s.innerRows.Get(y, l, r);
 }
 
+// Calls seg(x1, y1, x2, y2) for the segments of the path a wide pen strokes
+// around an ellipse or a round rectangle, found from the shape's rows
+// y0 - 1 .. y1 + 1 alone. The path is the traced outline's pixels in the order
+// of the walk, quadrant by quadrant: on a row of the upper half they run from
+// the row's end inwards to where the row above begins (the whole row when
+// there is none above), and the walk steps down from the row's end to the inner
+// end of the next row's run; the lower half is the mirror image, and a box of
+// even height steps straight down between its two middle rows. A round
+// rectangle's rows are its corner ellipse's rows with whole rows between them,
+// which makes its corner quadrants joined by the straight sides, and a shape
+// that is its whole box gives the path through the box's border pixels.
+template <typename Seg>
+void ShapeOutlineSegments(const ShapeDef& def, const Box& box, int64_t y0, int64_t y1, Seg seg) {
+    const EllipseShape ell = ShapeEllipse(def, box);
+    const int64_t upperEnd = box.t + (box.H() - 1) / 2, lowerStart = box.t + box.H() / 2;
+    auto row = [&](int64_t y, int64_t& l, int64_t& r) { return ShapeRow(def, box, ell, y, l, r); };
+    // Each side's pixels are passed on as one chain of segments, a straight
+    // stretch (a round rectangle's side, the top of a wide box) as one segment.
+    struct Chain {
+        bool open = false;
+        int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    auto flush = [&](Chain& c) {
+        if (c.open) seg(c.x0, c.y0, c.x1, c.y1);
+        c.open = false;
+    };
+    auto extend = [&](Chain& c, int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
+        if (c.open && c.x1 == xa && c.y1 == ya) {
+            if (xa == xb && ya == yb) return;
+            const bool point = c.x0 == c.x1 && c.y0 == c.y1;
+            const bool along = (c.y0 == c.y1 && ya == yb && (c.x1 - c.x0 > 0) == (xb - xa > 0)) ||
+                               (c.x0 == c.x1 && xa == xb && (c.y1 - c.y0 > 0) == (yb - ya > 0));
+            if (point || along) {
+                if (point) {
+                    c.x0 = xa;
+                    c.y0 = ya;
+                }
+                c.x1 = xb;
+                c.y1 = yb;
+                return;
+            }
+        }
+        flush(c);
+        c = Chain{true, xa, ya, xb, yb};
+    };
+    Chain left, right;
+    int64_t l = 0, r = -1, il = 0, ir = 0;
+    bool have = false;
+    for (int64_t y = std::max(box.t, y0 - 1); y <= std::min(box.b - 1, y1 + 1); ++y) {
+        int64_t nl, nr;
+        if (!row(y, nl, nr)) {
+            have = false;
+            continue;
+        }
+        // The run of this row on either side: from its end to the inner end.
+        int64_t nil = nr, nir = nl, ol, orr;
+        if (row(y <= upperEnd ? y - 1 : y + 1, ol, orr)) {
+            nil = std::max(nl, ol - 1);
+            nir = std::min(nr, orr + 1);
+        }
+        if (y <= upperEnd) {  // down from the outer end above to this run's inner end
+            if (have) {
+                extend(left, l, y - 1, nil, y);
+                extend(right, r, y - 1, nir, y);
+            }
+            extend(left, nil, y, nl, y);
+            extend(right, nir, y, nr, y);
+        } else {  // down from the inner end above (the outer end between two middle rows)
+            if (have) {
+                extend(left, y - 1 >= lowerStart ? il : l, y - 1, nl, y);
+                extend(right, y - 1 >= lowerStart ? ir : r, y - 1, nr, y);
+            }
+            extend(left, nl, y, nil, y);
+            extend(right, nr, y, nir, y);
+        }
+        have = true;
+        l = nl;
+        r = nr;
+        il = nil;
+        ir = nir;
+    }
+    flush(left);
+    flush(right);
+}
+
+// An ellipse or round rectangle with a solid pen wider than one pixel: the pen
+// strokes the outline path (round tips on its pixels, bands between them) like
+// a polyline, and the brush covers the rest of the shape, leaving the pen's
+// pixels to the pen (which shows in the non-copy modes). Only the path's rows
+// near the window are visited, so that a huge shape costs what its visible
+// part does.
+bool DrawWideShape(Writer& w, const ShapeDef& def, const Box& box, const PenSpec& pen, const BrushSpec& brush) {
+    if (def.kind != ShapeKind::Ellipse && def.kind != ShapeKind::RoundRect) return false;
+    const Window& win = w.Win();
+    const int width = PenWidth(pen);
+    SpanSet set(win);
+    ShapeOutlineSegments(def, box, win.y0 - width, win.y1 + width,
+                         [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+                             if (std::max(x1, x2) + width < win.x0 || std::min(x1, x2) - width > win.x1) return;
+                             AddWideSegment(set, win, x1, y1, x2, y2, width);
+                         });
+    set.Normalize();
+    if (brush.visible) {
+        const EllipseShape ell = ShapeEllipse(def, box);
+        for (int64_t y = std::max(win.y0, box.t); y <= std::min(win.y1, box.b - 1); ++y) {
+            int64_t l, r;
+            if (!ShapeRow(def, box, ell, y, l, r)) continue;
+            set.Gaps(y, std::max(l, win.x0), std::min(r, win.x1),
+                     [&](int64_t a, int64_t b) { w.Span(y, a, b, brush.px, pen.mode); });
+        }
+    }
+    set.Flush(w, pen.px, pen.mode);
+    return true;
+}
+
 void DrawShape(Image& img, const Clip& clip, const ShapeDef& def, const TRect& rc, const PenSpec& pen,
                const BrushSpec& brush) {
     Writer w(img, clip);
@@ -957,20 +1028,7 @@ void DrawShape(Image& img, const Clip& clip, const ShapeDef& def, const TRect& r
     // A box of one pixel draws nothing with a one-pixel pen or none (a wider pen
     // still draws).
     if (box.W() == 1 && box.H() == 1 && (!pen.visible || PenWidth(pen) == 1)) return;
-    if (def.kind == ShapeKind::Ellipse && pen.visible && PenWidth(pen) > 1 && box.W() > 2 && box.H() > 2 &&
-        box.W() <= kPathLimit && box.H() <= kPathLimit) {
-        // A wide pen strokes the traced outline path (round tips on its pixels,
-        // bands between them) over the brush, which covers the shape.
-        if (brush.visible) {
-            const EllipseShape ell(box);
-            for (int64_t y = std::max(w.Win().y0, box.t); y <= std::min(w.Win().y1, box.b - 1); ++y) {
-                int64_t l, r;
-                if (ell.Row(y, l, r)) w.Span(y, l, r, brush.px, pen.mode);
-            }
-        }
-        Stroke(w, TracedPath<int64_t>(box), false, pen);
-        return;
-    }
+    if (pen.visible && PenWidth(pen) > 1 && DrawWideShape(w, def, box, pen, brush)) return;
     ShapeRaster s = MakeShapeRaster(def, box, pen, w.Win(), false);
     const bool thinPen = s.penRing && PenWidth(pen) == 1;
     // With a one-pixel pen the outline of an ellipse is a closed path through
@@ -1086,17 +1144,6 @@ Sweep MakeSweep(const Box& bx, TPoint p3, TPoint p4) {
     return s;
 }
 
-// A number that grows with the counter-clockwise angle from `from` to `to`
-// (0 up to 4, one per quarter turn), without trigonometry.
-double CcwOrder(Vec from, Vec to) {
-    const double x = static_cast<double>(Dot(from, to)), y = static_cast<double>(Cross(from, to));
-    const double s = std::fabs(x) + std::fabs(y);
-    if (s == 0) return 0;
-    const double t = y / s;  // -1 .. 1
-    if (y >= 0) return x >= 0 ? t : 2 - t;
-    return x < 0 ? 2 - t : 4 + t;
-}
-
 // Which outline pixels an arc covers. The radials run from the box's middle
 // pixel (l + W / 2, t + H / 2) through p3 and p4. Outline pixels are placed in
 // folded coordinates: columns right of the middle count from the middle
@@ -1110,7 +1157,9 @@ double CcwOrder(Vec from, Vec to) {
 // before it in the lower half; on the right axis the upper of two middle rows
 // lies after it and the lower before it, and the one middle row of a box an
 // odd number of pixels high lies after the start radial and before the end
-// radial. Pixels in the same folded place follow in their true order.
+// radial. Pixels in the same folded place follow in their true order, the one
+// clockwise of the other first (also where they lie on both sides of the start
+// radial).
 class ArcRun {
 public:
     ArcRun(const Box& bx, const EllipseShape& ell, TPoint p3, TPoint p4) : bx_(bx) {
@@ -1258,7 +1307,10 @@ private:
     bool Less(const Key& a, const Key& b) const {
         if (PlaceLess(a.k, b.k)) return true;
         if (PlaceLess(b.k, a.k)) return false;
-        return CcwOrder(d3_, PixelVec(bx_, a.x, a.y)) < CcwOrder(d3_, PixelVec(bx_, b.x, b.y));
+        // Pixels in the same place lie close together (less than a half turn
+        // apart), so the one clockwise of the other comes first, even where
+        // they lie on both sides of the start radial.
+        return Cross(PixelVec(bx_, a.x, a.y), PixelVec(bx_, b.x, b.y)) > 0;
     }
 
     Vec Radial(TPoint p) const {
@@ -1316,14 +1368,170 @@ private:
 
 enum class ArcKind { Arc, Pie, Chord };
 
+// The arc of a box one or two pixels wide or high, as a path of outline pixels
+// (only such boxes come here, so the walk runs at most 2^15 steps). The walk's
+// pixels are taken quadrant by quadrant, counter-clockwise on screen, each
+// quadrant with every pixel of the walk (so the pixels where quadrants meet
+// come twice): the upper right from the right end of the middle row, the upper
+// left, the lower left and the lower right. A radial from the middle pixel
+// (cxr, cyb) through p falls into the quadrant upper right for dx >= 0,
+// dy <= 0 (straight right and straight up included), upper left for dx < 0,
+// dy <= 0, lower left for dx < 0, dy > 0 and lower right for dx >= 0, dy > 0.
+// In its quadrant, with the pixel at (u, w) >= 0 from the middle column and
+// row on its side (columns from cxr on the right, cxl on the left, rows from
+// cyt above and cyb below) and the radial's (|dx|, |dy|), a pixel lies at or
+// after the radial when w |dx| - u |dy| >= 0 (upper right, lower left) or
+// <= 0 (upper left, lower right), except that a pixel at (0, 0) lies after it
+// only in the upper two quadrants. The start and the end are the first pixels
+// of their radials' quadrants at or after them (past the quadrant's last one
+// if none). The path runs from the start to the pixel before the end, the long
+// way round (all of it) when the end does not come later than the start.
+// The arc draws each pixel of the path but the last, except where the next one
+// is the same pixel (the path's pieces are lines from one pixel to the next).
+std::vector<std::pair<int64_t, int64_t>> ThinArcPath(const Box& bx, TPoint p3, TPoint p4) {
+    const int64_t W = bx.W(), H = bx.H();
+    const int64_t a = W - 1, b = H - 1, b1 = b & 1;
+    int64_t dx = 4 * (1 - a) * b * b, dy = 4 * (b1 + 1) * a * a;
+    int64_t err = dx + dy + b1 * a * a;
+    const int64_t a8 = 8 * a * a, b8 = 8 * b * b;
+    int64_t x = 0, upper = (b + 1) / 2 - b1;
+    const int64_t lower0 = (b + 1) / 2;
+    std::vector<std::pair<int64_t, int64_t>> q;  // (x, upper) in walk order
+    for (;;) {
+        q.emplace_back(x, upper);
+        const int64_t e2 = 2 * err;
+        if (e2 <= dy) {
+            --upper;
+            dy += a8;
+            err += dy;
+        }
+        if (e2 >= dx) {
+            ++x;
+            dx += b8;
+            err += dx;
+        }
+        if (x > a - x) break;
+    }
+    const int64_t upper0 = q.front().second, n = static_cast<int64_t>(q.size());
+    // Pixel k of quadrant i (0 upper right .. 3 lower right), counter-clockwise.
+    auto pixel = [&](int i, int64_t k) -> std::pair<int64_t, int64_t> {
+        const auto& [qx, qy] = q[static_cast<std::size_t>(i % 2 ? n - 1 - k : k)];
+        const int64_t px = i == 0 || i == 3 ? bx.l + a - qx : bx.l + qx;
+        const int64_t py = i < 2 ? bx.t + qy : bx.t + lower0 + (upper0 - qy);
+        return {px, py};
+    };
+    const int64_t cxl = bx.l + (W - 1) / 2, cxr = bx.l + W / 2, cyt = bx.t + (H - 1) / 2, cyb = bx.t + H / 2;
+    // Position (in the whole path of 4n pixels) of the first pixel at or after
+    // the radial through p in its quadrant.
+    auto firstAfter = [&](TPoint p) {
+        int64_t rx = ClampCoord(p.X) - cxr, ry = ClampCoord(p.Y) - cyb;
+        if (rx == 0 && ry == 0) rx = 1;
+        const int i = ry <= 0 ? (rx >= 0 ? 0 : 1) : (rx < 0 ? 2 : 3);
+        const int64_t du = std::abs(rx), dw = std::abs(ry);
+        for (int64_t k = 0; k < n; ++k) {
+            const auto [px, py] = pixel(i, k);
+            const int64_t u = i == 0 || i == 3 ? px - cxr : cxl - px;
+            const int64_t w = i < 2 ? cyt - py : py - cyb;
+            int64_t c = w * du - u * dw;
+            if (i % 2) c = -c;
+            if (c > 0 || (c == 0 && i < 2)) return i * n + k;
+        }
+        return i * n + n;
+    };
+    const int64_t total = 4 * n, s = firstAfter(p3), f = firstAfter(p4);
+    const int64_t count = f > s ? f - s : total - (s - f);
+    std::vector<std::pair<int64_t, int64_t>> path;
+    path.reserve(static_cast<std::size_t>(count));
+    for (int64_t j = 0; j < count; ++j) {
+        const int64_t at = (s + j) % total;
+        path.push_back(pixel(static_cast<int>(at / n), at % n));
+    }
+    return path;
+}
+
+// Boxes up to this many pixels across follow the walk for a wide pen's path
+// (a few megabytes at most); larger ones keep the ring of the shapes.
+constexpr int64_t kArcPathLimit = int64_t{1} << 17;
+
+// Arcs, pies and chords with a solid pen wider than one pixel. The pen strokes
+// the arc's path (ThinArcPath's, the end the one-pixel pen leaves out
+// included) like a polyline: round tips on its pixels and bands between them.
+// A pie's path runs on to the middle pixel and closes, a chord's closes; both
+// are drawn as the polygon of those points, the brush leaving the pen's pixels
+// to the pen.
+bool DrawWideArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, TPoint p3, TPoint p4,
+                      const PenSpec& pen, const BrushSpec& brush) {
+    const Box box = MakeBox(rc, true);
+    if (box.Empty() || box.W() > kArcPathLimit || box.H() > kArcPathLimit) return false;
+    Writer w(img, clip);
+    if (w.Win().Empty()) return true;
+    std::vector<std::pair<int64_t, int64_t>> path;
+    for (const auto& p : ThinArcPath(box, p3, p4))
+        if (path.empty() || path.back() != p) path.push_back(p);
+    if (path.empty()) return true;
+    if (kind == ArcKind::Arc) {
+        // An arc of one pixel draws nothing, as with a one-pixel pen.
+        if (path.size() > 1) Stroke(w, path, false, pen);
+        return true;
+    }
+    std::vector<TPoint> pts;
+    pts.reserve(path.size() + 1);
+    for (const auto& [x, y] : path) pts.push_back(TPoint{static_cast<int>(x), static_cast<int>(y)});
+    if (kind == ArcKind::Pie) pts.push_back(TPoint{static_cast<int>(box.l + box.W() / 2), static_cast<int>(box.t + box.H() / 2)});
+    if (pts.size() == 1) {
+        Stroke(w, {path.front(), path.front()}, false, pen);
+        return true;
+    }
+    Polygon(img, clip, pts, pen, brush);
+    return true;
+}
+
+// Arcs, pies and chords with a one-pixel pen or none on a box one or two
+// pixels wide or high: the arc is ThinArcPath's; a pie's radii run from its
+// last pixel (left out of the arc) to the middle pixel and on to its first, a
+// chord from the last to the first; the brush fills the polygon through the
+// path (and the middle pixel) by the polygon rule, under the pen.
+void DrawThinArcShape(Image& img, const Clip& clip, ArcKind kind, const Box& box, TPoint p3, TPoint p4,
+                      const PenSpec& pen, const BrushSpec& brush) {
+    const auto path = ThinArcPath(box, p3, p4);
+    if (path.empty()) return;
+    const TPoint centre{static_cast<int>(box.l + box.W() / 2), static_cast<int>(box.t + box.H() / 2)};
+    if (kind != ArcKind::Arc && brush.visible) {
+        std::vector<TPoint> area;
+        area.reserve(path.size() + 1);
+        for (const auto& [x, y] : path) area.push_back(TPoint{static_cast<int>(x), static_cast<int>(y)});
+        if (kind == ArcKind::Pie) area.push_back(centre);
+        PenSpec none = pen;
+        none.visible = false;
+        Polygon(img, clip, area, none, brush);
+    }
+    if (!pen.visible) return;
+    Writer w(img, clip);
+    for (std::size_t i = 0; i + 1 < path.size(); ++i)
+        if (path[i] != path[i + 1]) w.Dot(path[i].first, path[i].second, pen.px, pen.mode);
+    const auto [sx, sy] = path.front();
+    const auto [ex, ey] = path.back();
+    if (kind == ArcKind::Pie) {
+        LineOn(w, ex, ey, centre.X, centre.Y, pen);
+        LineOn(w, centre.X, centre.Y, sx, sy, pen);
+    } else if (kind == ArcKind::Chord) {
+        LineOn(w, ex, ey, sx, sy, pen);
+    }
+}
+
 void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, TPoint p3, TPoint p4,
                   const PenSpec& pen, const BrushSpec& brush) {
+    if (pen.visible && PenWidth(pen) > 1 && DrawWideArcShape(img, clip, kind, rc, p3, p4, pen, brush)) return;
     Writer w(img, clip);
     if (w.Win().Empty()) return;
     Box box = MakeBox(rc, true);
     if (box.Empty()) return;
     const bool useBrush = kind != ArcKind::Arc && brush.visible;
     if (!pen.visible && !useBrush) return;
+    if ((!pen.visible || PenWidth(pen) == 1) && box.W() <= kPathLimit && box.H() <= kPathLimit) {
+        DrawThinArcShape(img, clip, kind, box, p3, p4, pen, brush);
+        return;
+    }
     const Sweep sweep = MakeSweep(box, p3, p4);
     const EllipseShape ell(box);
     const ArcRun run(box, ell, p3, p4);
@@ -1363,7 +1571,7 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
         const Window& win = w.Win();
         run.ForCovered(ell, win, [&](int64_t x, int64_t y) { w.Dot(x, y, pen.px, pen.mode); });
     }
-    if (!pen.visible || sweep.full) return;
+    if (!pen.visible) return;
     if (kind == ArcKind::Pie) {
         const TPoint c = run.Centre();
         LineOn(w, e.X, e.Y, c.X, c.Y, pen);

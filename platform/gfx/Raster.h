@@ -71,13 +71,20 @@
 //   are whole. A corner box one or two pixels across gives a rectangle (which
 //   fills l..r-2 x t..b-2 without a pen).
 // - The elliptic clip takes its region from the same shape.
-// - An ellipse's pen of width w > 1 strokes the traced outline as a path (the
-//   walk's pixels quadrant by quadrant, counter-clockwise from the right end of
-//   the upper middle row and back), exactly as Polyline does, over the brush,
-//   which covers the whole shape. Boxes more than 2^15 pixels across, round
-//   rectangles, pies and chords take the ring between the shape of the box
-//   inflated by w / 2 on every side and that shape shrunk by w - 1 instead (not
-//   the platform's rule: the comparison test keeps these cases open).
+// - A pen of width w > 1 on an ellipse or a round rectangle strokes the traced
+//   outline as a path, exactly as Polyline does: for an ellipse the walk's
+//   pixels quadrant by quadrant, counter-clockwise from the right end of the
+//   upper middle row and back; for a round rectangle the quadrants of its
+//   corner ellipse's walk, the right ones moved right by W - ew and the lower
+//   ones down by H - eh, so that the straight sides join them. Where the shape
+//   is the whole box (an ellipse one or two pixels wide or high, a round
+//   rectangle whose corner ellipse is) the path runs through the box's corner
+//   pixels (r-1, t), (l, t), (l, b-1), (r-1, b-1) and back. The brush covers the
+//   shape's pixels the pen leaves, so in a non-copy mode the two never meet the
+//   same pixel. The path is found from the shape's rows near the image alone
+//   (each row's outline pixels and the step to the next row), so a huge box
+//   costs what its visible part does. For arcs, pies and chords see
+//   below.
 // - Without a pen the brush of an ellipse or round rectangle covers its whole
 //   shape, except that an ellipse one or two pixels wide or high fills
 //   l..r-2 x t..b-2 like a rectangle without a pen (nothing for one pixel);
@@ -101,15 +108,33 @@
 //   from the left-out end to the start, by the line rule; a pie's brush covers
 //   the pixels inside whose folded places lie in the sweep. Matched with the
 //   platform for one-pixel pens on boxes three or more pixels across; thin
-//   boxes, wide pens, the brushes and the non-copy modes of these three still
-//   differ in places and stay open in the comparison test. On a box more than
+//   boxes, the brushes and the non-copy modes of these three still differ in
+//   places and stay open in the comparison test. On a box more than
 //   8192 pixels across the ends are sought among the outline pixels within 256
 //   pixels of where each radial meets the ellipse through the outline's pixel
 //   centres (not checked against the platform), so that such an arc costs what
 //   its visible part does.
+// - A solid pen of width w > 1 strokes an arc's path as Polyline does: the
+//   traced outline path (see the ellipse's wide pen) from the first pixel of
+//   the arc's run on it, through the run, to the pixel the one-pixel arc leaves
+//   out, which the wide pen draws. Where that end lies on the right axis of a
+//   box an odd number of pixels high, the path runs on along the middle row to
+//   its last pixel on the end radial. Equal radials run the whole outline from
+//   the arc's first pixel (back to that pixel when the arc's first pixel is its
+//   end); an arc that covers no pixel draws nothing. A pie's path runs on to the
+//   middle pixel and closes, a chord's closes, and each is drawn as a polygon
+//   of those points (alternate fill by pixel corners, the brush leaving the
+//   pen's pixels to it); an empty pie is its end and the middle pixel, an
+//   empty chord the tip on its end. Boxes one or two pixels across take the
+//   same path through their outline there and back, which matches the platform
+//   only in part (open in the comparison test); boxes more than 2^17 pixels
+//   across keep the ring of the inflated and shrunk shapes (not the platform's
+//   rule).
 // - Where the traced shape leaves end rows of its box empty, the reference
 //   drawing fills stray spans there (outside the shape, some as wide as the
-//   image): a fault of the reference, not followed here.
+//   image; with a wide pen also on the rows next to them that the pen covers):
+//   a fault of the reference, not followed here. The spans even change from
+//   one run of the same case list to the next, while every other pixel stays.
 //
 // Pen modes: the sixteen of PenMode, applied to the pen and to the brush of
 // every shape (Rectangle, the ellipse shapes and Polygon); where a one-pixel

@@ -220,6 +220,9 @@ case_rack_meter_scroll() {
   e2e_wait LEDMeter1.position 2
   e2e_expect LEDMeter2.position 2
   e2e_expect LabelPosition.text "2"
+  e2e_click RGDirection.button.1
+  e2e_expect RGDirection.index 1
+  e2e_expect focus RGDirection
   e2e_shot rack-meter-page
 }
 
@@ -266,6 +269,8 @@ case_enhedit_format_and_values() {
   e2e_expect EnhEdit.value "123,45"
   e2e_click RGEnhAlignment.button.2
   e2e_expect RGEnhAlignment.index 2
+  # A click on a radio button gives it the focus, as Tab does.
+  e2e_expect focus RGEnhAlignment
   e2e_expect EnhEdit.alignment 1
   e2e_click SpinEnhDigits 10 11
   e2e_key ctrl+a

@@ -185,15 +185,16 @@ bool Inverted(const Case& c) { return c.args[2] < c.args[0] || c.args[3] < c.arg
 // Cases where the reference is not taken as the platform's rule (see Raster.h).
 struct Exception {
     const char* name;
-    bool (*applies)(const Case&);
+    bool (*applies)(const Case&, const Reference&);
 };
 // An ellipse shape whose traced rows leave the end rows of its box (or, for a
-// round rectangle, of its corner ellipse) empty, drawn with a brush and a thin
-// pen or none. The reference fills stray spans on such rows (outside the shape,
-// some as wide as the image, depending on where the box lies); the platform's
-// own rule is the shape, which draws nothing there.
+// round rectangle, of its corner ellipse) empty, drawn with a brush. The
+// reference fills stray spans on such rows (outside the shape, some as wide as
+// the image, depending on where the box lies, and with a wide pen on rows the
+// pen does not reach as well as on those it does); the platform's own rule is
+// the shape, which draws nothing there.
 bool LosesEndRows(const Case& c) {
-    if (!c.brush || (c.penStyle != 5 && c.penWidth != 1)) return false;
+    if (!c.brush) return false;
     auto lost = [](int l, int t, int r, int b) {
         if (l > r) std::swap(l, r);
         if (t > b) std::swap(t, b);
@@ -209,16 +210,34 @@ bool LosesEndRows(const Case& c) {
     return false;
 }
 
+// An elliptic clip through which the reference drew outside the clip
+// ellipse's box: with a narrow ellipse (its traced shape leaving the end rows
+// of its box empty) the reference's region holds stray spans, some far outside
+// that box, where no region made from an ellipse can reach.
+bool ClipLetsOut(const Case& c, const Reference& ref) {
+    if (c.clipKind != 1) return false;
+    const int l = std::min(c.clip[0], c.clip[2]), r = std::max(c.clip[0], c.clip[2]);
+    const int t = std::min(c.clip[1], c.clip[3]), b = std::max(c.clip[1], c.clip[3]);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x)
+            if ((x < l || x >= r || y < t || y >= b) && ref.px[static_cast<std::size_t>(y) * c.w + x] != c.bg)
+                return true;
+    return false;
+}
+
 const Exception kExceptions[] = {
-    {"Ellipse shape with empty end rows (the reference fills stray spans there)", LosesEndRows},
+    {"Ellipse shape with empty end rows (the reference fills stray spans there)",
+     [](const Case& c, const Reference&) { return LosesEndRows(c); }},
+    {"Elliptic clip drawn through outside its box (the reference's region holds stray spans)", ClipLetsOut},
     // The reference fills an inverted box as if it were in order; FillRect on
     // the platform fills nothing for it, and so do we.
-    {"FillRect with an inverted box", [](const Case& c) { return c.kind == "fillrect" && Inverted(c); }},
+    {"FillRect with an inverted box",
+     [](const Case& c, const Reference&) { return c.kind == "fillrect" && Inverted(c); }},
 };
 
-const char* ExceptionOf(const Case& c) {
+const char* ExceptionOf(const Case& c, const Reference& ref) {
     for (const Exception& e : kExceptions)
-        if (e.applies(c)) return e.name;
+        if (e.applies(c, ref)) return e.name;
     return nullptr;
 }
 
@@ -237,8 +256,8 @@ const char* OpenClassOf(const Case& c) {
 // Identical cases reached so far in the open classes; raise them as the work
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
-    {"ellipse outline", 507},
-    {"arc, pie and chord", 537},
+    {"ellipse outline", 608},
+    {"arc, pie and chord", 947},
     {"elliptic clip", 256},
 };
 
@@ -286,7 +305,7 @@ TEST(GdiReference, EveryCaseMatchesThePlatformPixelForPixel) {
         ++t.cases;
         t.wrongPixels += wrong;
         if (wrong == 0) ++t.same;
-        if (const char* e = ExceptionOf(c)) {
+        if (const char* e = ExceptionOf(c, r)) {
             ++t.excepted;
             excepted[e].push_back(c.id);
         } else if (const char* open = OpenClassOf(c)) {
@@ -330,10 +349,10 @@ TEST(GdiReference, NamedExceptionsStillDiffer) {
     std::map<std::string, int> differing;
     for (const Exception& e : kExceptions) differing[e.name] = 0;
     for (const Case& c : cases) {
-        const char* name = ExceptionOf(c);
+        const Reference& r = ref.at(c.id);
+        const char* name = ExceptionOf(c, r);
         if (!name) continue;
         const Image img = Draw(c);
-        const Reference& r = ref.at(c.id);
         bool same = true;
         for (int y = 0; y < c.h && same; ++y)
             for (int x = 0; x < c.w && same; ++x)
@@ -343,22 +362,27 @@ TEST(GdiReference, NamedExceptionsStillDiffer) {
     for (const auto& [name, n] : differing) EXPECT_GT(n, 0) << "\"" << name << "\" no longer differs anywhere";
 }
 
-TEST(GdiReference, WidePensMatchThePlatformPixelForPixel) {
-    // Every direction of a wide line from one point, for each width 2..5, and
-    // polylines and polygons with wide pens in all pen modes (see
-    // tools/gdiref/make_wide_cases.py): no open class here.
+// Compares a whole list with no open class: every case identical, outside the
+// named exceptions when `withExceptions`. Prints the figures per kind and width.
+void ExpectListMatches(const std::string& casesFile, const std::string& pixelsFile, std::size_t minCases,
+                       bool withExceptions) {
     const std::string dir = QW_GFX_DATA_DIR;
-    const std::vector<Case> cases = ReadCases(dir + "/gdi_wide_cases.txt");
-    const std::map<long, Reference> ref = ReadPixels(dir + "/gdi_wide_pixels.txt");
-    ASSERT_GT(cases.size(), 3000u);
+    const std::vector<Case> cases = ReadCases(dir + "/" + casesFile);
+    const std::map<long, Reference> ref = ReadPixels(dir + "/" + pixelsFile);
+    ASSERT_GT(cases.size(), minCases);
     ASSERT_EQ(cases.size(), ref.size());
     std::map<std::string, std::pair<int, int>> tally;  // kind: (cases, same)
+    int excepted = 0;
     std::vector<long> failed;
     std::string pictures;
     for (const Case& c : cases) {
         const Reference& r = ref.at(c.id);
         ASSERT_EQ(r.w, c.w);
         ASSERT_EQ(r.h, c.h);
+        if (withExceptions && ExceptionOf(c, r)) {
+            ++excepted;
+            continue;
+        }
         const Image img = Draw(c);
         bool same = true;
         for (int y = 0; y < c.h && same; ++y)
@@ -373,8 +397,72 @@ TEST(GdiReference, WidePensMatchThePlatformPixelForPixel) {
             failed.push_back(c.id);
         }
     }
-    for (const auto& [kind, t] : tally) std::printf("wide %-12s %5d of %5d identical\n", kind.c_str(), t.second, t.first);
+    const std::string list = casesFile.substr(0, casesFile.find("_cases"));
+    for (const auto& [kind, t] : tally)
+        std::printf("%s %-12s %5d of %5d identical\n", list.c_str(), kind.c_str(), t.second, t.first);
+    if (withExceptions) std::printf("%s, excepted: %d\n", list.c_str(), excepted);
     std::string ids;
     for (std::size_t i = 0; i < failed.size() && i < 40; ++i) ids += " " + std::to_string(failed[i]);
     EXPECT_TRUE(failed.empty()) << failed.size() << " cases differ:" << ids << "\n" << pictures;
+}
+
+TEST(GdiReference, WidePensMatchThePlatformPixelForPixel) {
+    // Every direction of a wide line from one point, for each width 2..5, and
+    // polylines and polygons with wide pens in all pen modes (see
+    // tools/gdiref/make_wide_cases.py): no open class here.
+    ExpectListMatches("gdi_wide_cases.txt", "gdi_wide_pixels.txt", 3000u, false);
+}
+
+TEST(GdiReference, WidePensOnEllipsesAndRoundRectsMatchThePlatform) {
+    // Every ellipse box up to 14 x 14 and round rectangles with corners from
+    // none to past the box, each pen width 2..5, then both in all pen modes,
+    // partly off the image and large (tools/gdiref/make_wide_shape_cases.py).
+    // Shapes that lose their end rows are left to the named exception.
+    ExpectListMatches("gdi_wide_shape_cases.txt", "gdi_wide_shape_pixels.txt", 1500u, true);
+}
+
+// Thin pens (one pixel or none) on arcs, pies, chords and round rectangles:
+// boxes from one pixel across, radials on the middle pixel's axes and equal
+// radials, pen modes and elliptic clips, then sweeps of tiny boxes and of odd
+// sides between directions on and beside the axes
+// (tools/gdiref/make_thin_arc_cases.py). No open class here.
+TEST(GdiReference, ThinPensOnArcsPiesChordsAndRoundRectsMatchThePlatform) {
+    ExpectListMatches("gdi_thin_arc_cases.txt", "gdi_thin_arc_pixels.txt", 6000u, true);
+}
+
+TEST(GdiReference, WideArcsPiesAndChordsMatchThePlatformPixelForPixel) {
+    // Arcs, pies and chords with wide solid pens on boxes from one pixel up,
+    // radials in every direction, equal and close together, in all pen modes
+    // (see tools/gdiref/make_wide_arc_cases.py). Boxes one or two pixels
+    // across and the cases not matched yet are held at the figures reached.
+    const std::string dir = QW_GFX_DATA_DIR;
+    const std::vector<Case> cases = ReadCases(dir + "/gdi_wide_arc_cases.txt");
+    const std::map<long, Reference> ref = ReadPixels(dir + "/gdi_wide_arc_pixels.txt");
+    ASSERT_GT(cases.size(), 1000u);
+    ASSERT_EQ(cases.size(), ref.size());
+    const bool showAll = std::getenv("QW_GDIREF_SHOW_ARCS") != nullptr;
+    const std::map<std::string, int> floor = {{"thin box", 401}, {"other", 1049}};
+    std::map<std::string, std::pair<int, int>> tally;  // class: (cases, same)
+    for (const Case& c : cases) {
+        const Reference& r = ref.at(c.id);
+        ASSERT_EQ(r.w, c.w);
+        ASSERT_EQ(r.h, c.h);
+        const Image img = Draw(c);
+        bool same = true;
+        for (int y = 0; y < c.h && same; ++y)
+            for (int x = 0; x < c.w && same; ++x)
+                same = (img.Pixel(x, y) & 0xFFFFFFu) == r.px[static_cast<std::size_t>(y) * c.w + x];
+        const bool thin = std::abs(c.args[2] - c.args[0]) <= 2 || std::abs(c.args[3] - c.args[1]) <= 2;
+        auto& t = tally[thin ? "thin box" : "other"];
+        ++t.first;
+        if (same) {
+            ++t.second;
+        } else {
+            if (showAll) std::printf("%s\n", Show(c, img, r).c_str());
+        }
+    }
+    for (const auto& [name, t] : tally) {
+        std::printf("wide arc, pie, chord (%s): %d of %d identical\n", name.c_str(), t.second, t.first);
+        EXPECT_GE(t.second, floor.at(name)) << name << " got worse";
+    }
 }

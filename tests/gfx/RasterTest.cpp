@@ -558,6 +558,113 @@ TEST(RasterEllipse, WidePenStrokesTheTracedPath) {
     EXPECT_EQ(Picture(img)[1].substr(3, 3), "###");
 }
 
+TEST(RasterEllipse, WidePenOnARoundRectStrokesTheCornerQuadrantsJoinedBySides) {
+    // Box (1, 1, 11, 9) is 10 x 8 with a 5 x 5 corner ellipse, whose walk gives
+    // the quadrant (0, 2), (0, 1), (1, 0), (2, 0). The right quadrants move by
+    // 10 - 5 = 5 columns and the lower ones by 8 - 5 = 3 rows, so the path runs
+    // (10, 3) (10, 2) (9, 1) (8, 1), along the top to (3, 1) (2, 1) (1, 2) (1, 3),
+    // down the left side to (1, 6) (1, 7) (2, 8) (3, 8), along the bottom to
+    // (8, 8) (9, 8) (10, 7) (10, 6) and up to (10, 3). The shape: rows 1 and 8
+    // are inset by one (corner rows 0 and 4), rows 2..7 whole.
+    Image img(12, 10);
+    RoundRect(img, Clip{}, Rect(1, 1, 11, 9), 5, 5, Pen(3), Brush());
+
+    Image expected(12, 10);
+    FillRect(expected, Clip{}, Rect(2, 1, 10, 2), kBrush);
+    FillRect(expected, Clip{}, Rect(1, 2, 11, 8), kBrush);
+    FillRect(expected, Clip{}, Rect(2, 8, 10, 9), kBrush);
+    Polyline(expected, Clip{}, {Point(10, 3), Point(10, 2), Point(9, 1), Point(8, 1), Point(3, 1), Point(2, 1),
+                                Point(1, 2), Point(1, 3), Point(1, 6), Point(1, 7), Point(2, 8), Point(3, 8),
+                                Point(8, 8), Point(9, 8), Point(10, 7), Point(10, 6), Point(10, 3)},
+             Pen(3));
+    EXPECT_EQ(Picture(img), Picture(expected));
+    // The brush is what the pen leaves: the middle of the box, columns 3..8
+    // between the side bands (columns 0..2 and 9..11), rows 3..6.
+    EXPECT_EQ(Picture(img)[4], "###oooooo###");
+}
+
+TEST(RasterEllipse, WidePenOnAWholeBoxRunsThroughItsCornerPixels) {
+    // An ellipse one or two pixels across, or a round rectangle whose corner
+    // ellipse is, is the whole box: the pen's path is its corner pixels.
+    struct Case {
+        const char* name;
+        bool ellipse;
+        TRect box;
+        int ew, eh, width;
+        std::vector<std::string> picture;
+    };
+    const Case cases[] = {
+        // Tips of 2 x 2 on (2, 2), (3, 2), (3, 3), (2, 3): columns and rows 1..3.
+        {"ellipse 2 x 2, pen 2", true, Rect(2, 2, 4, 4), 0, 0, 2,
+         {"......", ".###..", ".###..", ".###..", "......", "......"}},
+        // A vertical line (2, 1)-(2, 3) with round 3-px tips: a plus at each end.
+        {"ellipse 1 x 3, pen 3", true, Rect(2, 1, 3, 4), 0, 0, 3,
+         {"..#...", ".###..", ".###..", ".###..", "..#...", "......"}},
+        // Corner 2 x 2 is whole: the border pixels of the 5 x 5 box (1..5) with
+        // 2-px tips and bands reaching one further up and left (0..1, 4..5);
+        // the brush keeps 2..3 x 2..3.
+        {"round rect 5 x 5, corner 2 x 2, pen 2", false, Rect(1, 1, 6, 6), 2, 2, 2,
+         {"######", "######", "##oo##", "##oo##", "######", "######"}},
+    };
+    for (const Case& c : cases) {
+        Image img(6, 6);
+        if (c.ellipse) Ellipse(img, Clip{}, c.box, Pen(c.width), Brush());
+        else RoundRect(img, Clip{}, c.box, c.ew, c.eh, Pen(c.width), Brush());
+        EXPECT_EQ(Picture(img), c.picture) << c.name;
+    }
+}
+
+TEST(RasterEllipse, WidePenAndBrushNeverMeetTheSamePixel) {
+    // The brush covers only the shape's pixels the pen leaves, so with pen and
+    // brush that each leave the destination as it is where the other would
+    // change it, nothing is met twice: in Xor mode over an empty image the
+    // picture is the copy-mode one.
+    struct Case {
+        bool ellipse;
+        TRect box;
+        int ew, eh, width;
+    };
+    const Case cases[] = {
+        {true, Rect(1, 1, 12, 10), 0, 0, 2},  {true, Rect(1, 1, 12, 10), 0, 0, 5},
+        {true, Rect(2, 2, 3, 9), 0, 0, 3},    {false, Rect(1, 1, 13, 11), 6, 5, 3},
+        {false, Rect(1, 1, 13, 11), 2, 9, 4}, {true, Rect(2, 3, 12, 6), 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        Image copy(14, 12), xr(14, 12);
+        PenSpec pen = Pen(c.width);
+        const auto draw = [&](Image& img) {
+            if (c.ellipse) Ellipse(img, Clip{}, c.box, pen, Brush());
+            else RoundRect(img, Clip{}, c.box, c.ew, c.eh, pen, Brush());
+        };
+        draw(copy);
+        pen.mode = PenMode::Xor;
+        draw(xr);
+        EXPECT_EQ(Picture(xr), Picture(copy)) << c.box.Left << "," << c.box.Top << " " << c.width;
+    }
+    // A 10 x 3 box is all pen with a 3-px pen (rows 3 and 5 of the path reach
+    // 2..6): the brush draws nothing, even in a mode that would show it.
+    Image flat(14, 9);
+    PenSpec pen = Pen(3);
+    pen.mode = PenMode::Xor;
+    Ellipse(flat, Clip{}, Rect(2, 3, 12, 6), pen, Brush());
+    for (const std::string& row : Picture(flat)) EXPECT_EQ(row.find('o'), std::string::npos) << row;
+}
+
+TEST(RasterEllipse, WidePenOnAHugeFlatBoxDrawsItsVisibleMiddleRow) {
+    // Box (-1048576, 17, 62, 32): W = 1048638, H = 15, middle row 24. Only that
+    // row reaches the image: on row 23 (Y = 2y + 1 - (t + b) = -2) the shape ends
+    // where X² <= W²(1 - 4/225), about x = -4600. So the pen's path through the
+    // image is the middle row, ending at (61, 24): a 5-px band on rows 22..26
+    // and the round tip (rows 23..25 to x = 63, rows 22 and 26 to x = 62). The
+    // brush has nothing left there.
+    Image img(64, 48);
+    Ellipse(img, Clip{}, Rect(-1048576, 17, 62, 32), Pen(5), Brush());
+    Pixels expected;
+    for (int y = 22; y <= 26; ++y)
+        for (int x = 0; x <= (y == 22 || y == 26 ? 62 : 63); ++x) expected.insert({x, y});
+    EXPECT_EQ(Touched(img), expected);
+}
+
 TEST(RasterEllipse, InvertedBoxIsNormalised) {
     Image a(5, 5), b(5, 5);
     Ellipse(a, Clip{}, Rect(0, 0, 5, 5), Pen(), Brush());
