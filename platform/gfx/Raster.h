@@ -87,8 +87,8 @@
 //   below.
 // - Without a pen the brush of an ellipse or round rectangle covers its whole
 //   shape, except that an ellipse one or two pixels wide or high fills
-//   l..r-2 x t..b-2 like a rectangle without a pen (nothing for one pixel);
-//   the brush of a pie or chord covers the shape of l..r-2 x t..b-2.
+//   l..r-2 x t..b-2 like a rectangle without a pen (nothing for one pixel).
+//   A pie's or chord's brush is the polygon below, with a pen or without.
 // - Arcs, pies and chords with a one-pixel pen or none run along a path of
 //   outline pixels. The path takes the walk's pixels quadrant by quadrant,
 //   counter-clockwise on screen, each quadrant with every pixel of the walk
@@ -149,8 +149,9 @@
 // clip made from a narrow ellipse (whose traced shape leaves the end rows of its
 // box empty): the reference's region then holds stray spans, some far outside
 // the clip ellipse's box, which no region made from an ellipse can reach; the
-// clip here is the traced shape. And FillRect of an inverted box. The platform's own FillRect fills nothing for it (nor does
-// FrameRect); the black box used for the comparison fills the normalised box.
+// clip here is the traced shape. And FillRect of an inverted box: the
+// platform's own FillRect fills nothing for it (nor does FrameRect); the black
+// box used for the comparison fills the normalised box.
 // Callers pass boxes in order, and an inverted box is far more often a
 // computed size that went negative than a request to paint.
 #include <cstdint>
