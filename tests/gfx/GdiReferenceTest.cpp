@@ -241,12 +241,10 @@ const char* ExceptionOf(const Case& c, const Reference& ref) {
     return nullptr;
 }
 
-// Cases the rasterizer does not draw as the platform does yet: ellipse-based
-// outlines and areas (the platform traces a thin outline of its own and cuts
-// the ends of tall thin boxes) and wide pens on arcs, pies and chords. They are
-// kept to the figures reached so far, so that none gets worse.
+// Cases the rasterizer does not draw as the platform does yet: wide pens on
+// arcs, pies and chords. They are kept to the figures reached so far, so that
+// none gets worse.
 const char* OpenClassOf(const Case& c) {
-    if (c.kind == "ellipse" || c.kind == "roundrect") return "ellipse outline";
     // Only wide pens: with a one-pixel pen or none these match everywhere.
     const bool widePen = c.penStyle != 5 && c.penWidth > 1;
     if ((c.kind == "arc" || c.kind == "pie" || c.kind == "chord") && widePen) return "arc, pie and chord";
@@ -256,7 +254,6 @@ const char* OpenClassOf(const Case& c) {
 // Identical cases reached so far in the open classes; raise them as the work
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
-    {"ellipse outline", 608},
     {"arc, pie and chord", 423},
 };
 
