@@ -1457,13 +1457,15 @@ bool DrawWideArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& r
     if (box.Empty() || box.W() > kArcPathLimit || box.H() > kArcPathLimit) return false;
     Writer w(img, clip);
     if (w.Win().Empty()) return true;
+    const auto walk = ThinArcPath(box, p3, p4);
+    // A path of one step draws nothing; one that stays on a pixel draws its tip.
+    if (walk.empty() || (walk.size() < 2 && kind != ArcKind::Pie)) return true;
     std::vector<std::pair<int64_t, int64_t>> path;
-    for (const auto& p : ThinArcPath(box, p3, p4))
+    for (const auto& p : walk)
         if (path.empty() || path.back() != p) path.push_back(p);
-    if (path.empty()) return true;
     if (kind == ArcKind::Arc) {
-        // An arc of one pixel draws nothing, as with a one-pixel pen.
-        if (path.size() > 1) Stroke(w, path, false, pen);
+        if (path.size() == 1) path.push_back(path.front());
+        Stroke(w, path, false, pen);
         return true;
     }
     std::vector<TPoint> pts;

@@ -115,22 +115,20 @@
 //   pixels of where each radial meets the ellipse through the outline's pixel
 //   centres (not checked against the platform), so that such an arc costs what
 //   its visible part does.
-// - A solid pen of width w > 1 strokes an arc's path as Polyline does: the
-//   traced outline path (see the ellipse's wide pen) from the first pixel of
-//   the arc's run on it, through the run, to the pixel the one-pixel arc leaves
-//   out, which the wide pen draws. Where that end lies on the right axis of a
-//   box an odd number of pixels high, the path runs on along the middle row to
-//   its last pixel on the end radial. Equal radials run the whole outline from
-//   the arc's first pixel (back to that pixel when the arc's first pixel is its
-//   end); an arc that covers no pixel draws nothing. A pie's path runs on to the
-//   middle pixel and closes, a chord's closes, and each is drawn as a polygon
-//   of those points (alternate fill by pixel corners, the brush leaving the
-//   pen's pixels to it); an empty pie is its end and the middle pixel, an
-//   empty chord the tip on its end. Boxes one or two pixels across take the
-//   same path through their outline there and back, which matches the platform
-//   only in part (open in the comparison test); boxes more than 2^17 pixels
-//   across keep the ring of the inflated and shrunk shapes (not the platform's
-//   rule).
+// - A solid pen of width w > 1 strokes the path of the one-pixel arc, as
+//   Polyline does (round tips on its pixels, bands between them): the walk's
+//   pixels quadrant by quadrant, counter-clockwise, from the first pixel at or
+//   after the start radial in its quadrant up to the pixel before the first one
+//   at or after the end radial, which the one-pixel pen leaves out and the wide
+//   pen draws (pixels repeated where quadrants meet count once). A pie's path
+//   runs on to the middle pixel and closes, a chord's closes, and each is drawn
+//   as a polygon of those points (alternate fill by pixel corners, the brush
+//   leaving the pen's pixels to the pen, so a non-copy mode meets no pixel
+//   twice). A path of one step draws nothing for an arc or a chord (a pie
+//   still runs from it to the middle pixel); one that stays on its pixel for
+//   two steps draws the tip there. This holds for boxes of every size from one
+//   pixel; boxes more than 2^17 pixels across keep the ring of the box inflated
+//   by w / 2 and shrunk by w - 1, cut to the sweep (not the platform's rule).
 // - Where the traced shape leaves end rows of its box empty, the reference
 //   drawing fills stray spans there (outside the shape, some as wide as the
 //   image; with a wide pen also on the rows next to them that the pen covers):
