@@ -147,23 +147,24 @@ bool EllipseRow(const Box& bx, int64_t y, int64_t& xl, int64_t& xr) {
 // larger ones, far outside anything shown, take the pixels whose centres lie
 // inside the inscribed ellipse (EllipseRow) instead.
 constexpr int64_t kTraceLimit = int64_t{1} << 20;
-// Wide pens stroke the traced path of boxes up to this size (a path of about
-// 2(W + H) pixels); larger ones take the ring between two traced shapes.
+// Paths through every one of the walk's pixels (about 2(W + H) of them) are
+// followed for boxes up to this size.
 constexpr int64_t kPathLimit = int64_t{1} << 15;
 
-// Left offsets of the rows of the upper half of a traced W x H ellipse shape:
-// off[j] for rows j and H - 1 - j, -1 for an empty row.
-template <typename T>
-void TraceEllipse(int64_t W, int64_t H, std::vector<int32_t>& off) {
+// The walk over the first quadrant of a traced W x H ellipse: calls
+// step(x, upper) for each of its pixels (x from the left column, upper the
+// upper row) from the start on the middle row(s) until the two sides meet, or
+// until step returns false.
+template <typename T, class Step>
+void WalkEllipse(int64_t W, int64_t H, Step step) {
     const T a = W - 1, b = H - 1, b1 = b & 1;
-    off.assign(static_cast<std::size_t>((H + 1) / 2), -1);
     T dx = 4 * (1 - a) * b * b, dy = 4 * (b1 + 1) * a * a;
     T err = dx + dy + b1 * a * a;
     const T a8 = 8 * a * a, b8 = 8 * b * b;
     int64_t x = 0, upper = static_cast<int64_t>((b + 1) / 2 - b1);
     const int64_t last = W - 1;
-    off[static_cast<std::size_t>(upper)] = 0;
     for (;;) {
+        if (!step(x, upper)) return;
         const T e2 = 2 * err;
         if (e2 <= dy) {
             --upper;
@@ -175,57 +176,21 @@ void TraceEllipse(int64_t W, int64_t H, std::vector<int32_t>& off) {
             dx += b8;
             err += dx;
         }
-        if (x > last - x || upper < 0) break;
-        if (off[static_cast<std::size_t>(upper)] < 0) off[static_cast<std::size_t>(upper)] = static_cast<int32_t>(x);
+        if (x > last - x) return;
     }
 }
 
-// The traced outline as a path for a wide pen: the walk's pixels quadrant by
-// quadrant, counter-clockwise on screen from the right end of the upper middle
-// row, back to where it started (pixels two quadrants share are passed once,
-// where they follow each other). The walk is that of the W x H box; a round
-// rectangle passes its corner ellipse's box and moves the right quadrants by
-// `sx` and the lower ones by `sy` (the box's size less the corner's), so that
-// the straight sides join the quadrants.
+// Left offsets of the rows of the upper half of a traced W x H ellipse shape:
+// off[j] for rows j and H - 1 - j, -1 for an empty row.
 template <typename T>
-std::vector<std::pair<int64_t, int64_t>> TracedPath(int64_t l, int64_t t, int64_t W, int64_t H, int64_t sx,
-                                                    int64_t sy) {
-    const T a = W - 1, b = H - 1, b1 = b & 1;
-    T dx = 4 * (1 - a) * b * b, dy = 4 * (b1 + 1) * a * a;
-    T err = dx + dy + b1 * a * a;
-    const T a8 = 8 * a * a, b8 = 8 * b * b;
-    int64_t x = 0, upper = static_cast<int64_t>((b + 1) / 2 - b1);
-    const int64_t last = W - 1, lower0 = static_cast<int64_t>((b + 1) / 2);
-    std::vector<std::pair<int64_t, int64_t>> q;  // (x, upper) in walk order
-    for (;;) {
-        q.emplace_back(x, upper);
-        const T e2 = 2 * err;
-        if (e2 <= dy) {
-            --upper;
-            dy += a8;
-            err += dy;
-        }
-        if (e2 >= dx) {
-            ++x;
-            dx += b8;
-            err += dx;
-        }
-        if (x > last - x) break;
-    }
-    // The lower row of a step is mirrored: lower = lower0 + (upper0 - upper).
-    const int64_t upper0 = q.front().second;
-    const int64_t right = l + last + sx, bottom = t + lower0 + upper0 + sy;
-    std::vector<std::pair<int64_t, int64_t>> path;
-    path.reserve(4 * q.size() + 1);
-    auto add = [&](int64_t px, int64_t py) {
-        if (path.empty() || path.back() != std::pair<int64_t, int64_t>{px, py}) path.emplace_back(px, py);
-    };
-    for (auto& [qx, qy] : q) add(right - qx, t + qy);
-    for (auto it = q.rbegin(); it != q.rend(); ++it) add(l + it->first, t + it->second);
-    for (auto& [qx, qy] : q) add(l + qx, bottom - qy);
-    for (auto it = q.rbegin(); it != q.rend(); ++it) add(right - it->first, bottom - it->second);
-    add(right - q.front().first, t + q.front().second);
-    return path;
+void TraceEllipse(int64_t W, int64_t H, std::vector<int32_t>& off) {
+    off.assign(static_cast<std::size_t>((H + 1) / 2), -1);
+    WalkEllipse<T>(W, H, [&off](int64_t x, int64_t upper) {
+        if (upper < 0) return false;
+        int32_t& o = off[static_cast<std::size_t>(upper)];
+        if (o < 0) o = static_cast<int32_t>(x);
+        return true;
+    });
 }
 
 // One ellipse shape's rows, traced once and then read row by row. The last
@@ -240,28 +205,25 @@ public:
         traced_ = !whole_ && bx.W() <= kTraceLimit && bx.H() <= kTraceLimit;
         if (!traced_) return;
         thread_local int64_t cachedW = 0, cachedH = 0;
-        thread_local std::shared_ptr<const std::vector<int32_t>> cached;
+        thread_local std::shared_ptr<std::vector<int32_t>> cached;
         if (!cached || cachedW != bx.W() || cachedH != bx.H()) {
-            auto off = std::make_shared<std::vector<int32_t>>();
-            if (bx.W() <= (int64_t{1} << 15) && bx.H() <= (int64_t{1} << 15)) TraceEllipse<int64_t>(bx.W(), bx.H(), *off);
-            else TraceEllipse<i128>(bx.W(), bx.H(), *off);
-            cached = std::move(off);
+            // Traced again in place when no shape holds the last one any more.
+            if (!cached || cached.use_count() > 1) cached = std::make_shared<std::vector<int32_t>>();
+            if (bx.W() <= (int64_t{1} << 15) && bx.H() <= (int64_t{1} << 15)) TraceEllipse<int64_t>(bx.W(), bx.H(), *cached);
+            else TraceEllipse<i128>(bx.W(), bx.H(), *cached);
             cachedW = bx.W();
             cachedH = bx.H();
         }
         off_ = cached;
+        rows_ = off_->data();
+        half_ = static_cast<int64_t>(off_->size());
     }
     bool Row(int64_t y, int64_t& xl, int64_t& xr) const {
-        if (bx_.Empty() || y < bx_.t || y >= bx_.b) return false;
-        if (whole_) {  // one or two pixels across: the whole box
-            xl = bx_.l;
-            xr = bx_.r - 1;
-            return true;
-        }
-        if (!traced_) return EllipseRow(bx_, y, xl, xr);
+        if (y < bx_.t || y >= bx_.b) return false;  // also all rows of an empty box
+        if (!traced_) return UntracedRow(y, xl, xr);
         int64_t j = y - bx_.t;
-        if (j >= static_cast<int64_t>(off_->size())) j = bx_.H() - 1 - j;
-        const int64_t o = (*off_)[static_cast<std::size_t>(j)];
+        if (j >= half_) j = bx_.b - 1 - y;
+        const int64_t o = rows_[j];
         if (o < 0) return false;
         xl = bx_.l + o;
         xr = bx_.r - 1 - o;
@@ -270,9 +232,21 @@ public:
     const Box& box() const { return bx_; }
 
 private:
+    bool UntracedRow(int64_t y, int64_t& xl, int64_t& xr) const {
+        if (bx_.Empty()) return false;
+        if (whole_) {  // one or two pixels across: the whole box
+            xl = bx_.l;
+            xr = bx_.r - 1;
+            return true;
+        }
+        return EllipseRow(bx_, y, xl, xr);
+    }
+
     Box bx_{0, 0, 0, 0};
     bool whole_ = false, traced_ = false;
     std::shared_ptr<const std::vector<int32_t>> off_;
+    const int32_t* rows_ = nullptr;  // off_'s data
+    int64_t half_ = 0;               // off_'s size
 };
 
 enum class ShapeKind { Rect, Ellipse, RoundRect };
@@ -951,37 +925,107 @@ bool BrushRow(const ShapeRaster& s, int64_t y, int64_t& l, int64_t& r) {
     return s.innerRows.Get(y, l, r);
 }
 
-// The outline path a wide pen strokes around an ellipse or a round rectangle:
-// the traced walk's pixels (see TracedPath), or the box's corner pixels where
-// the shape is the whole box (an ellipse one or two pixels across, a round
-// rectangle whose corner is). Empty where the walk would be too long to follow.
-std::vector<std::pair<int64_t, int64_t>> WideShapePath(const ShapeDef& def, const Box& box) {
-    int64_t cw = box.W(), ch = box.H();
-    if (def.kind == ShapeKind::RoundRect) {
-        cw = std::min(def.ew, box.W());
-        ch = std::min(def.eh, box.H());
+// Calls seg(x1, y1, x2, y2) for the segments of the path a wide pen strokes
+// around an ellipse or a round rectangle, found from the shape's rows
+// y0 - 1 .. y1 + 1 alone. The path is the traced outline's pixels in the order
+// of the walk, quadrant by quadrant: on a row of the upper half they run from
+// the row's end inwards to where the row above begins (the whole row when
+// there is none above), and the walk steps down from the row's end to the inner
+// end of the next row's run; the lower half is the mirror image, and a box of
+// even height steps straight down between its two middle rows. A round
+// rectangle's rows are its corner ellipse's rows with whole rows between them,
+// which makes its corner quadrants joined by the straight sides, and a shape
+// that is its whole box gives the path through the box's border pixels.
+template <typename Seg>
+void ShapeOutlineSegments(const ShapeDef& def, const Box& box, int64_t y0, int64_t y1, Seg seg) {
+    const EllipseShape ell = ShapeEllipse(def, box);
+    const int64_t upperEnd = box.t + (box.H() - 1) / 2, lowerStart = box.t + box.H() / 2;
+    auto row = [&](int64_t y, int64_t& l, int64_t& r) { return ShapeRow(def, box, ell, y, l, r); };
+    // Each side's pixels are passed on as one chain of segments, a straight
+    // stretch (a round rectangle's side, the top of a wide box) as one segment.
+    struct Chain {
+        bool open = false;
+        int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    auto flush = [&](Chain& c) {
+        if (c.open) seg(c.x0, c.y0, c.x1, c.y1);
+        c.open = false;
+    };
+    auto extend = [&](Chain& c, int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
+        if (c.open && c.x1 == xa && c.y1 == ya) {
+            if (xa == xb && ya == yb) return;
+            const bool point = c.x0 == c.x1 && c.y0 == c.y1;
+            const bool along = (c.y0 == c.y1 && ya == yb && (c.x1 - c.x0 > 0) == (xb - xa > 0)) ||
+                               (c.x0 == c.x1 && xa == xb && (c.y1 - c.y0 > 0) == (yb - ya > 0));
+            if (point || along) {
+                if (point) {
+                    c.x0 = xa;
+                    c.y0 = ya;
+                }
+                c.x1 = xb;
+                c.y1 = yb;
+                return;
+            }
+        }
+        flush(c);
+        c = Chain{true, xa, ya, xb, yb};
+    };
+    Chain left, right;
+    int64_t l = 0, r = -1, il = 0, ir = 0;
+    bool have = false;
+    for (int64_t y = std::max(box.t, y0 - 1); y <= std::min(box.b - 1, y1 + 1); ++y) {
+        int64_t nl, nr;
+        if (!row(y, nl, nr)) {
+            have = false;
+            continue;
+        }
+        // The run of this row on either side: from its end to the inner end.
+        int64_t nil = nr, nir = nl, ol, orr;
+        if (row(y <= upperEnd ? y - 1 : y + 1, ol, orr)) {
+            nil = std::max(nl, ol - 1);
+            nir = std::min(nr, orr + 1);
+        }
+        if (y <= upperEnd) {  // down from the outer end above to this run's inner end
+            if (have) {
+                extend(left, l, y - 1, nil, y);
+                extend(right, r, y - 1, nir, y);
+            }
+            extend(left, nil, y, nl, y);
+            extend(right, nir, y, nr, y);
+        } else {  // down from the inner end above (the outer end between two middle rows)
+            if (have) {
+                extend(left, y - 1 >= lowerStart ? il : l, y - 1, nl, y);
+                extend(right, y - 1 >= lowerStart ? ir : r, y - 1, nr, y);
+            }
+            extend(left, nl, y, nil, y);
+            extend(right, nr, y, nir, y);
+        }
+        have = true;
+        l = nl;
+        r = nr;
+        il = nil;
+        ir = nir;
     }
-    if (cw <= 2 || ch <= 2) {
-        std::vector<std::pair<int64_t, int64_t>> path{
-            {box.r - 1, box.t}, {box.l, box.t}, {box.l, box.b - 1}, {box.r - 1, box.b - 1}, {box.r - 1, box.t}};
-        return path;
-    }
-    if (cw > kPathLimit || ch > kPathLimit) return {};
-    return TracedPath<int64_t>(box.l, box.t, cw, ch, box.W() - cw, box.H() - ch);
+    flush(left);
+    flush(right);
 }
 
 // An ellipse or round rectangle with a solid pen wider than one pixel: the pen
 // strokes the outline path (round tips on its pixels, bands between them) like
 // a polyline, and the brush covers the rest of the shape, leaving the pen's
-// pixels to the pen (which shows in the non-copy modes). False where the shape
-// takes the ring rule of DrawShape instead (boxes too large to trace).
+// pixels to the pen (which shows in the non-copy modes). Only the path's rows
+// near the window are visited, so that a huge shape costs what its visible
+// part does.
 bool DrawWideShape(Writer& w, const ShapeDef& def, const Box& box, const PenSpec& pen, const BrushSpec& brush) {
     if (def.kind != ShapeKind::Ellipse && def.kind != ShapeKind::RoundRect) return false;
-    const std::vector<std::pair<int64_t, int64_t>> path = WideShapePath(def, box);
-    if (path.empty()) return false;
     const Window& win = w.Win();
+    const int width = PenWidth(pen);
     SpanSet set(win);
-    AddWideStroke(set, path, false, PenWidth(pen));
+    ShapeOutlineSegments(def, box, win.y0 - width, win.y1 + width,
+                         [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+                             if (std::max(x1, x2) + width < win.x0 || std::min(x1, x2) - width > win.x1) return;
+                             AddWideSegment(set, win, x1, y1, x2, y2, width);
+                         });
     set.Normalize();
     if (brush.visible) {
         const EllipseShape ell = ShapeEllipse(def, box);
@@ -1145,49 +1189,45 @@ public:
         cxr_ = bx.l + bx.W() / 2;
         cyt_ = bx.t + (bx.H() - 1) / 2;
         cyb_ = bx.t + bx.H() / 2;
+        evenH_ = bx.H() % 2 == 0;
         d3_ = Radial(p3);
         d4_ = Radial(p4);
-        outline_.clear();
-        huge_ = bx.W() > kWholeScan || bx.H() > kWholeScan;
-        if (!huge_) {
-            ForOutline(ell, [this](int64_t x, int64_t y) { Consider<true>(x, y); });
+        auto consider = [this](int64_t x0, int64_t x1, int64_t y) { ConsiderRun(x0, x1, y); };
+        if (bx.W() <= kWholeScan && bx.H() <= kWholeScan) {
+            ForOutlineRuns(ell, Window{bx.l, bx.t, bx.r - 1, bx.b - 1}, consider);
         } else {
-            ForOutline(ell, NearRadial(d3_), [this](int64_t x, int64_t y) { Consider<false>(x, y); });
-            ForOutline(ell, NearRadial(d4_), [this](int64_t x, int64_t y) { Consider<false>(x, y); });
+            ForOutlineRuns(ell, NearRadial(d3_), consider);
+            ForOutlineRuns(ell, NearRadial(d4_), consider);
         }
         empty_ = !haveEnd_;
     }
-    bool Covers(int64_t x, int64_t y) const {
-        const Vec v = Fold(x, y);
-        return !empty_ && (v.x != 0 || v.y != 0) && Less(Order(x, y), endOrd_);
-    }
-    // Calls f(x, y) for each outline pixel the arc covers (of a huge box, only
-    // those within the window).
+    bool Covers(int64_t x, int64_t y) const { return !empty_ && CoversPixel(x, y); }
+    // Calls f(x, y) for each outline pixel the arc covers within the window.
     template <class F>
     void ForCovered(const EllipseShape& ell, const Window& win, F f) const {
         if (empty_) return;
-        if (huge_) {
-            ForOutline(ell, win, [&](int64_t x, int64_t y) {
-                if (Covers(x, y)) f(x, y);
-            });
-            return;
-        }
-        for (const Key& k : outline_)  // f clips to the window itself
-            if ((k.k.vx != 0 || k.k.vy != 0) && Less(k, endOrd_)) f(k.x, k.y);
-    }
-    // The covered outline pixels in the arc's order followed by the left-out
-    // end pixel (empty for a huge box, whose places are not kept).
-    std::vector<TPoint> Path() const {
-        std::vector<TPoint> pts;
-        if (empty_ || huge_) return pts;
-        std::vector<Key> keys;
-        for (const Key& k : outline_)
-            if ((k.k.vx != 0 || k.k.vy != 0) && Less(k, endOrd_)) keys.push_back(k);
-        std::sort(keys.begin(), keys.end(), [this](const Key& a, const Key& b) { return Less(a, b); });
-        pts.reserve(keys.size() + 1);
-        for (const Key& k : keys) pts.push_back(TPoint{k.x, k.y});
-        pts.push_back(end_);
-        return pts;
+        const Place& e = endOrd_.k;
+        ForOutlineRuns(ell, win, [&](int64_t x0, int64_t x1, int64_t y) {
+            const int64_t vy = FoldY(y), a3 = d3_.x * vy;
+            for (int64_t x = x0; x <= x1; ++x) {
+                const Vec v{FoldX(x), vy};
+                const int64_t c3 = a3 - d3_.y * v.x;
+                bool in;
+                if (c3 == 0 || e.cls != 1 || (v.x == 0 && v.y == 0)) {
+                    in = CoversPixel(x, y, v);
+                } else {
+                    // Off the start radial's line: cls 1, in the half given by c3.
+                    const int8_t h = c3 > 0 ? 0 : 1;
+                    if (h != e.half) {
+                        in = h < e.half;
+                    } else {
+                        const int64_t c = Cross(v, Vec{e.vx, e.vy});
+                        in = c != 0 ? c > 0 : CoversPixel(x, y, v);
+                    }
+                }
+                if (in) f(x, y);
+            }
+        });
     }
     // First pixel of the arc and the pixel after its last (left out).
     TPoint Start() const { return start_; }
@@ -1196,65 +1236,106 @@ public:
     TPoint Centre() const { return TPoint{static_cast<int>(cxr_), static_cast<int>(cyb_)}; }
     bool Empty() const { return empty_ || !Less(startOrd_, endOrd_); }
 
-    template <class F>
-    void ForOutline(const EllipseShape& ell, F f) const {
-        for (int64_t y = bx_.t; y < bx_.b; ++y) {
-            int64_t l, r;
-            if (!ell.Row(y, l, r)) continue;
-            int64_t ul, ur, dl, dr;
-            const bool up = ell.Row(y - 1, ul, ur), down = ell.Row(y + 1, dl, dr);
-            if (!up || !down) {
-                for (int64_t x = l; x <= r; ++x) f(x, y);
-                continue;
-            }
-            // Outline pixels of the row: those outside the row above or below.
-            const int64_t inL = std::max(ul, dl), inR = std::min(ur, dr);
-            if (inL > inR) {
-                for (int64_t x = l; x <= r; ++x) f(x, y);
-                continue;
-            }
-            for (int64_t x = l; x <= std::min(r, std::max(l, inL - 1)); ++x) f(x, y);
-            for (int64_t x = std::max(std::max(l, inL - 1) + 1, std::min(r, inR + 1)); x <= r; ++x) f(x, y);
-        }
-    }
-    // The outline pixels within the window only.
+    // Calls f(x, y) for the outline pixels (those of the shape with a
+    // 4-neighbour outside it) within the window.
     template <class F>
     void ForOutline(const EllipseShape& ell, const Window& win, F f) const {
-        // Calls f for the pixels of run x0..x1 of row y that lie in the window.
-        auto run = [&](int64_t x0, int64_t x1, int64_t y) {
-            for (int64_t x = std::max(x0, win.x0); x <= std::min(x1, win.x1); ++x) f(x, y);
-        };
-        for (int64_t y = std::max(bx_.t, win.y0); y < std::min(bx_.b, win.y1 + 1); ++y) {
-            int64_t l, r;
-            if (!ell.Row(y, l, r)) continue;
-            int64_t ul, ur, dl, dr;
-            const bool up = ell.Row(y - 1, ul, ur), down = ell.Row(y + 1, dl, dr);
-            if (!up || !down) {
-                run(l, r, y);
-                continue;
-            }
-            // Outline pixels of the row: those outside the row above or below.
-            const int64_t inL = std::max(ul, dl), inR = std::min(ur, dr);
-            if (inL > inR) {
-                run(l, r, y);
-                continue;
-            }
-            const int64_t leftEnd = std::min(r, std::max(l, inL - 1));
-            run(l, leftEnd, y);
-            run(std::max(std::max(l, inL - 1) + 1, std::min(r, inR + 1)), r, y);
-        }
+        ForOutlineRuns(ell, win, [&](int64_t x0, int64_t x1, int64_t y) {
+            for (int64_t x = x0; x <= x1; ++x) f(x, y);
+        });
+    }
+    template <class F>
+    void ForOutline(const EllipseShape& ell, F f) const {
+        ForOutline(ell, Window{bx_.l, bx_.t, bx_.r - 1, bx_.b - 1}, f);
     }
 
 private:
+    // A pixel's place from a radial: on the radial at its very start (cls 0, as
+    // is the middle pixel) or at its very end (cls 2); any other pixel (cls 1)
+    // by the half turn its folded vector v lies in and then by the angle.
+    struct Place {
+        int8_t cls = 0, half = 0;
+        int32_t vx = 0, vy = 0;
+    };
+    // A pixel's place in the arc: its place from the start radial, and for
+    // pixels in the same place their true order (worked out only then).
+    struct Key {
+        Place k;
+        int32_t x = 0, y = 0;
+    };
+
+    // Calls run(x0, x1, y) for the runs of outline pixels within the window,
+    // row by row from the top, left to right (up to two runs a row); each row
+    // of the shape is read once.
+    template <class R>
+    void ForOutlineRuns(const EllipseShape& ell, const Window& win, R run) const {
+        const int64_t y0 = std::max(bx_.t, win.y0), y1 = std::min(bx_.b - 1, win.y1);
+        if (y0 > y1) return;
+        auto clipped = [&](int64_t x0, int64_t x1, int64_t y) {
+            x0 = std::max(x0, win.x0);
+            x1 = std::min(x1, win.x1);
+            if (x0 <= x1) run(x0, x1, y);
+        };
+        int64_t ul = 0, ur = 0, l = 0, r = 0, dl = 0, dr = 0;
+        bool up = ell.Row(y0 - 1, ul, ur), here = ell.Row(y0, l, r);
+        for (int64_t y = y0; y <= y1; ++y) {
+            const bool down = ell.Row(y + 1, dl, dr);
+            if (here) {
+                // Outline pixels of the row: those outside the row above or below.
+                const int64_t inL = std::max(ul, dl), inR = std::min(ur, dr);
+                if (!up || !down || inL > inR) {
+                    clipped(l, r, y);
+                } else {
+                    clipped(l, std::min(r, std::max(l, inL - 1)), y);
+                    clipped(std::max(std::max(l, inL - 1) + 1, std::min(r, inR + 1)), r, y);
+                }
+            }
+            up = here;
+            ul = l;
+            ur = r;
+            here = down;
+            l = dl;
+            r = dr;
+        }
+    }
+
+    // Offers the pixels of one outline run to Consider, leaving out those
+    // that certainly change neither the start nor the end found so far.
+    void ConsiderRun(int64_t x0, int64_t x1, int64_t y) {
+        const int64_t vy = FoldY(y), a3 = d3_.x * vy, a4 = d4_.x * vy;
+        for (int64_t x = x0; x <= x1; ++x) {
+            const Vec v{FoldX(x), vy};
+            if (MayTake(a3 - d3_.y * v.x, a4 - d4_.y * v.x, v)) Consider(x, y, v);
+        }
+    }
+    // False only where Consider would keep both the start and the end for the
+    // pixel with folded vector v and cross products c3 and c4 with the start
+    // and end radials: a pixel off both radials' lines that is neither
+    // further counter-clockwise from the end radial than the end nor less so
+    // from the start radial than the start.
+    bool MayTake(int64_t c3, int64_t c4, Vec v) const {
+        if (!haveEnd_ || c3 == 0 || c4 == 0 || (v.x == 0 && v.y == 0)) return true;
+        const Place& e = endK4_;
+        if (e.cls == 0) return true;
+        if (e.cls == 1) {
+            const int8_t h4 = c4 > 0 ? 0 : 1;
+            if (h4 > e.half || (h4 == e.half && Cross(Vec{e.vx, e.vy}, v) >= 0)) return true;
+        }
+        const Place& s = startOrd_.k;
+        if (s.cls == 2) return true;
+        if (s.cls == 1) {
+            const int8_t h3 = c3 > 0 ? 0 : 1;
+            if (h3 < s.half || (h3 == s.half && Cross(v, Vec{s.vx, s.vy}) >= 0)) return true;
+        }
+        return false;
+    }
+
     // The start: the outline pixel first in the arc's order. The end: the
     // outline pixel furthest counter-clockwise from the end radial, of those
-    // equally far the latest in the arc's order. With Keep, each pixel's place
-    // in the arc is kept for the drawing.
-    template <bool Keep>
-    void Consider(int64_t x, int64_t y) {
-        const Place k4 = PlaceOf(d4_, x, y, false);
-        const Key ord = Order(x, y);
-        if constexpr (Keep) outline_.push_back(ord);
+    // equally far the latest in the arc's order.
+    void Consider(int64_t x, int64_t y, Vec v) {
+        const Place k4 = PlaceOf(d4_, v, y, false);
+        const Key ord{PlaceOf(d3_, v, y, true), static_cast<int32_t>(x), static_cast<int32_t>(y)};
         if (!haveEnd_ || PlaceLess(endK4_, k4) || (!PlaceLess(k4, endK4_) && Less(endOrd_, ord))) {
             haveEnd_ = true;
             endK4_ = k4;
@@ -1266,6 +1347,21 @@ private:
             startOrd_ = ord;
             start_ = TPoint{static_cast<int>(x), static_cast<int>(y)};
         }
+    }
+    // Whether outline pixel (x, y) lies in the arc: not the middle pixel, and
+    // before the end.
+    bool CoversPixel(int64_t x, int64_t y) const { return CoversPixel(x, y, Fold(x, y)); }
+    bool CoversPixel(int64_t x, int64_t y, Vec v) const {
+        if (v.x == 0 && v.y == 0) return false;
+        const Place k = PlaceOf(d3_, v, y, true);
+        const Place& e = endOrd_.k;
+        if (k.cls != e.cls) return k.cls < e.cls;
+        if (k.cls == 1) {
+            if (k.half != e.half) return k.half < e.half;
+            const int64_t c = int64_t{k.vx} * e.vy - int64_t{k.vy} * e.vx;
+            if (c != 0) return c > 0;
+        }
+        return TrueLess(x, y, endOrd_.x, endOrd_.y);
     }
 
     // Boxes up to this many pixels across are scanned whole. Beyond, only the
@@ -1283,26 +1379,16 @@ private:
         return Window{px - kNearReach, py - kNearReach, px + kNearReach, py + kNearReach};
     }
 
-    // A pixel's place from a radial: on the radial at its very start (cls 0, as
-    // is the middle pixel) or at its very end (cls 2); any other pixel (cls 1)
-    // by the half turn its folded vector v lies in and then by the angle.
-    struct Place {
-        int8_t cls = 0, half = 0;
-        int32_t vx = 0, vy = 0;
-    };
-    // A pixel's place in the arc: its place from the start radial, and for
-    // pixels in the same place their true order (worked out only then).
-    struct Key {
-        Place k;
-        int32_t x = 0, y = 0;
-    };
     bool Less(const Key& a, const Key& b) const {
         if (PlaceLess(a.k, b.k)) return true;
         if (PlaceLess(b.k, a.k)) return false;
-        // Pixels in the same place lie close together (less than a half turn
-        // apart), so the one clockwise of the other comes first, even where
-        // they lie on both sides of the start radial.
-        return Cross(PixelVec(bx_, a.x, a.y), PixelVec(bx_, b.x, b.y)) > 0;
+        return TrueLess(a.x, a.y, b.x, b.y);
+    }
+    // Of two pixels in the same place: they lie close together (less than a
+    // half turn apart), so the one clockwise of the other comes first, even
+    // where they lie on both sides of the start radial.
+    bool TrueLess(int64_t ax, int64_t ay, int64_t bx, int64_t by) const {
+        return Cross(PixelVec(bx_, ax, ay), PixelVec(bx_, bx, by)) > 0;
     }
 
     Vec Radial(TPoint p) const {
@@ -1310,22 +1396,21 @@ private:
         if (v.x == 0 && v.y == 0) v = Vec{1, 0};
         return v;
     }
-    Vec Fold(int64_t x, int64_t y) const {
-        return Vec{x >= cxr_ ? x - cxr_ : x - cxl_, -(y >= cyb_ ? y - cyb_ : y - cyt_)};
-    }
-    // Counter-clockwise place of pixel (x, y) from radial d: a pixel on the
-    // radial lies at its very start (cls 0, as does the middle pixel) or at its
-    // very end (cls 2); any other pixel (cls 1) by the angle of its folded
-    // vector v from d, compared exactly.
-    Place PlaceOf(Vec d, int64_t x, int64_t y, bool start) const {
-        const Vec v = Fold(x, y);
+    int64_t FoldX(int64_t x) const { return x >= cxr_ ? x - cxr_ : x - cxl_; }
+    int64_t FoldY(int64_t y) const { return -(y >= cyb_ ? y - cyb_ : y - cyt_); }
+    Vec Fold(int64_t x, int64_t y) const { return Vec{FoldX(x), FoldY(y)}; }
+    // Counter-clockwise place from radial d of the pixel in row y whose folded
+    // vector is v: a pixel on the radial lies at its very start (cls 0, as does
+    // the middle pixel) or at its very end (cls 2); any other pixel (cls 1) by
+    // the angle of v from d, compared exactly.
+    Place PlaceOf(Vec d, Vec v, int64_t y, bool start) const {
         const int64_t cross = Cross(d, v);
         Place p{1, static_cast<int8_t>(cross > 0 ? 0 : 1), static_cast<int32_t>(v.x), static_cast<int32_t>(v.y)};
         if (cross == 0 && Dot(d, v) > 0) {
             bool after;
             if (v.y != 0) after = v.y > 0;
             else if (v.x < 0) after = true;
-            else if (bx_.H() % 2 == 0) after = y < cyb_;
+            else if (evenH_) after = y < cyb_;
             else after = start;
             p.cls = after ? 0 : 2;
         } else if (v.x == 0 && v.y == 0) {
@@ -1339,71 +1424,47 @@ private:
         if (a.half != b.half) return a.half < b.half;
         return int64_t{a.vx} * b.vy - int64_t{a.vy} * b.vx > 0;
     }
-    Key Order(int64_t x, int64_t y) const {
-        return Key{PlaceOf(d3_, x, y, true), static_cast<int32_t>(x), static_cast<int32_t>(y)};
-    }
 
     Box bx_;
     int64_t cxl_ = 0, cxr_ = 0, cyt_ = 0, cyb_ = 0;
+    bool evenH_ = false;
     Vec d3_, d4_;
     TPoint start_{}, end_{};
     Key startOrd_{}, endOrd_{};
-    // The outline's places, in storage kept by the thread (one arc at a time).
-    std::vector<Key>& outline_ = Scratch();
-    static std::vector<Key>& Scratch() {
-        static thread_local std::vector<Key> keys;
-        return keys;
-    }
     Place endK4_{};
-    bool haveStart_ = false, haveEnd_ = false, empty_ = true, huge_ = false;
+    bool haveStart_ = false, haveEnd_ = false, empty_ = true;
 };
 
 enum class ArcKind { Arc, Pie, Chord };
 
-// The arc of a box one or two pixels wide or high, as a path of outline pixels
-// (only such boxes come here, so the walk runs at most 2^15 steps). The walk's
-// pixels are taken quadrant by quadrant, counter-clockwise on screen, each
-// quadrant with every pixel of the walk (so the pixels where quadrants meet
-// come twice): the upper right from the right end of the middle row, the upper
-// left, the lower left and the lower right. A radial from the middle pixel
-// (cxr, cyb) through p falls into the quadrant upper right for dx >= 0,
-// dy <= 0 (straight right and straight up included), upper left for dx < 0,
-// dy <= 0, lower left for dx < 0, dy > 0 and lower right for dx >= 0, dy > 0.
-// In its quadrant, with the pixel at (u, w) >= 0 from the middle column and
-// row on its side (columns from cxr on the right, cxl on the left, rows from
-// cyt above and cyb below) and the radial's (|dx|, |dy|), a pixel lies at or
-// after the radial when w |dx| - u |dy| >= 0 (upper right, lower left) or
-// <= 0 (upper left, lower right), except that a pixel at (0, 0) lies after it
-// only in the upper two quadrants. The start and the end are the first pixels
-// of their radials' quadrants at or after them (past the quadrant's last one
-// if none). The path runs from the start to the pixel before the end, the long
-// way round (all of it) when the end does not come later than the start.
-// The arc draws each pixel of the path but the last, except where the next one
-// is the same pixel (the path's pieces are lines from one pixel to the next).
-std::vector<std::pair<int64_t, int64_t>> ThinArcPath(const Box& bx, TPoint p3, TPoint p4) {
+// The arc of a box up to kArcPathLimit pixels a side, as a path of outline
+// pixels. The walk's pixels are taken quadrant by quadrant, counter-clockwise
+// on screen, each quadrant with every pixel of the walk (so pixels where two
+// quadrants meet come twice): the upper right from the right end of the
+// middle row, the upper left, the lower left and the lower right. A radial
+// from the middle pixel (cxr, cyb) through p falls into the upper right
+// quadrant for dx >= 0, dy <= 0 (straight right and straight up included),
+// the upper left for dx < 0, dy <= 0, the lower left for dx < 0, dy > 0 and
+// the lower right for dx >= 0, dy > 0. In its quadrant, with a pixel at
+// (u, w) >= 0 from the middle column and row on its side (columns from cxr on
+// the right and cxl on the left, rows from cyt above and cyb below) and
+// c = w |dx| - u |dy|, a pixel lies at or after the radial when c > 0 (upper
+// right, lower left) or c < 0 (upper left, lower right), and when c = 0 in the
+// upper two quadrants only. The start and the end are the first pixels of
+// their radials' quadrants at or after them (just past the quadrant's last
+// pixel if none is). The path runs from the start up to the pixel before the
+// end, the long way round (all of it) when the end does not come later than
+// the start in the path. The arc draws each pixel of the path but the last,
+// except where the next one is the same pixel (the path's pieces are lines
+// from one pixel to the next).
+std::vector<std::pair<int64_t, int64_t>> ArcPath(const Box& bx, TPoint p3, TPoint p4) {
     const int64_t W = bx.W(), H = bx.H();
-    const int64_t a = W - 1, b = H - 1, b1 = b & 1;
-    int64_t dx = 4 * (1 - a) * b * b, dy = 4 * (b1 + 1) * a * a;
-    int64_t err = dx + dy + b1 * a * a;
-    const int64_t a8 = 8 * a * a, b8 = 8 * b * b;
-    int64_t x = 0, upper = (b + 1) / 2 - b1;
-    const int64_t lower0 = (b + 1) / 2;
+    const int64_t a = W - 1, lower0 = H / 2;  // lower0: the lower middle row
     std::vector<std::pair<int64_t, int64_t>> q;  // (x, upper) in walk order
-    for (;;) {
+    WalkEllipse<int64_t>(W, H, [&q](int64_t x, int64_t upper) {
         q.emplace_back(x, upper);
-        const int64_t e2 = 2 * err;
-        if (e2 <= dy) {
-            --upper;
-            dy += a8;
-            err += dy;
-        }
-        if (e2 >= dx) {
-            ++x;
-            dx += b8;
-            err += dx;
-        }
-        if (x > a - x) break;
-    }
+        return true;
+    });
     const int64_t upper0 = q.front().second, n = static_cast<int64_t>(q.size());
     // Pixel k of quadrant i (0 upper right .. 3 lower right), counter-clockwise.
     auto pixel = [&](int i, int64_t k) -> std::pair<int64_t, int64_t> {
@@ -1446,7 +1507,7 @@ std::vector<std::pair<int64_t, int64_t>> ThinArcPath(const Box& bx, TPoint p3, T
 constexpr int64_t kArcPathLimit = int64_t{1} << 17;
 
 // Arcs, pies and chords with a solid pen wider than one pixel. The pen strokes
-// the arc's path (ThinArcPath's, the end the one-pixel pen leaves out
+// the arc's path (ArcPath's, the end the one-pixel pen leaves out
 // included) like a polyline: round tips on its pixels and bands between them.
 // A pie's path runs on to the middle pixel and closes, a chord's closes; both
 // are drawn as the polygon of those points, the brush leaving the pen's pixels
@@ -1457,7 +1518,7 @@ bool DrawWideArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& r
     if (box.Empty() || box.W() > kArcPathLimit || box.H() > kArcPathLimit) return false;
     Writer w(img, clip);
     if (w.Win().Empty()) return true;
-    const auto walk = ThinArcPath(box, p3, p4);
+    const auto walk = ArcPath(box, p3, p4);
     // A path of one step draws nothing; one that stays on a pixel draws its tip.
     if (walk.empty() || (walk.size() < 2 && kind != ArcKind::Pie)) return true;
     std::vector<std::pair<int64_t, int64_t>> path;
@@ -1480,14 +1541,14 @@ bool DrawWideArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& r
     return true;
 }
 
-// Arcs, pies and chords with a one-pixel pen or none on a box one or two
-// pixels wide or high: the arc is ThinArcPath's; a pie's radii run from its
-// last pixel (left out of the arc) to the middle pixel and on to its first, a
-// chord from the last to the first; the brush fills the polygon through the
-// path (and the middle pixel) by the polygon rule, under the pen.
-void DrawThinArcShape(Image& img, const Clip& clip, ArcKind kind, const Box& box, TPoint p3, TPoint p4,
-                      const PenSpec& pen, const BrushSpec& brush) {
-    const auto path = ThinArcPath(box, p3, p4);
+// Arcs, pies and chords with a one-pixel pen or none: the arc is ArcPath's; a
+// pie's radii run from the path's last pixel (left out of the arc) to the
+// middle pixel and on to its first, a chord's from the last to the first; the
+// brush fills the polygon through the path (and for a pie the middle pixel) by
+// the polygon rule, under the pen.
+void DrawArcPath(Image& img, const Clip& clip, ArcKind kind, const Box& box, TPoint p3, TPoint p4,
+                 const PenSpec& pen, const BrushSpec& brush) {
+    const auto path = ArcPath(box, p3, p4);
     if (path.empty()) return;
     const TPoint centre{static_cast<int>(box.l + box.W() / 2), static_cast<int>(box.t + box.H() / 2)};
     if (kind != ArcKind::Arc && brush.visible) {
@@ -1522,8 +1583,8 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
     if (box.Empty()) return;
     const bool useBrush = kind != ArcKind::Arc && brush.visible;
     if (!pen.visible && !useBrush) return;
-    if ((!pen.visible || PenWidth(pen) == 1) && box.W() <= kPathLimit && box.H() <= kPathLimit) {
-        DrawThinArcShape(img, clip, kind, box, p3, p4, pen, brush);
+    if ((!pen.visible || PenWidth(pen) == 1) && box.W() <= kArcPathLimit && box.H() <= kArcPathLimit) {
+        DrawArcPath(img, clip, kind, box, p3, p4, pen, brush);
         return;
     }
     const Sweep sweep = MakeSweep(box, p3, p4);
@@ -1546,25 +1607,9 @@ void DrawArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, T
         return sweep.full || run.Covers(x, y);
     };
     const bool thinPen = sr.penRing && PenWidth(pen) == 1;
-    // The brush of a pie or chord fills, by the polygon rule, the polygon
-    // through the arc's pixels in order and its left-out end (and for a pie
-    // the middle pixel); the pen goes over it.
-    bool polyBrush = false;
-    if (useBrush && (!pen.visible || thinPen) && box.W() > 2 && box.H() > 2) {
-        std::vector<TPoint> area = run.Path();
-        if (kind == ArcKind::Pie && !area.empty()) area.push_back(run.Centre());
-        // An empty arc leaves the brush nothing to fill (fewer than three
-        // corners); only a huge box's arc, whose path is not kept, fills by rows.
-        if (!area.empty()) {
-            polyBrush = true;
-            PenSpec none = pen;
-            none.visible = false;
-            Polygon(img, clip, area, none, brush);
-        }
-    }
     for (int64_t y = sr.y0; y <= sr.y1; ++y) {
         int64_t l, r;
-        if (useBrush && !polyBrush && BrushRow(sr, y, l, r)) {
+        if (useBrush && BrushRow(sr, y, l, r)) {
             for (int64_t x = std::max(l, w.Win().x0); x <= std::min(r, w.Win().x1); ++x)
                 if (inRegion(x, y)) w.Dot(x, y, brush.px, pen.mode);
         }

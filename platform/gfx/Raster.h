@@ -81,54 +81,62 @@
 //   rectangle whose corner ellipse is) the path runs through the box's corner
 //   pixels (r-1, t), (l, t), (l, b-1), (r-1, b-1) and back. The brush covers the
 //   shape's pixels the pen leaves, so in a non-copy mode the two never meet the
-//   same pixel. Shapes whose (corner) ellipse is more than 2^15 pixels across
-//   take the ring between the shape of the box inflated by w / 2 on every side
-//   and that shape shrunk by w - 1 instead (not the platform's rule: the
-//   comparison test keeps these cases open); for arcs, pies and chords see
+//   same pixel. The path is found from the shape's rows near the image alone
+//   (each row's outline pixels and the step to the next row), so a huge box
+//   costs what its visible part does. For arcs, pies and chords see
 //   below.
 // - Without a pen the brush of an ellipse or round rectangle covers its whole
 //   shape, except that an ellipse one or two pixels wide or high fills
 //   l..r-2 x t..b-2 like a rectangle without a pen (nothing for one pixel);
 //   the brush of a pie or chord covers the shape of l..r-2 x t..b-2.
-// - Arcs, pies and chords take their radials from the box's middle pixel
-//   (l + W / 2, t + H / 2) through p3 and p4 (p3 or p4 on it: straight right).
-//   Outline pixels are placed in folded coordinates: columns from l + W / 2 on
-//   count from that column, columns before it from l + (W - 1) / 2, rows
-//   likewise, so that in a box of even size both middle pixels of a row or
-//   column lie on the same axis. The arc starts at the first outline pixel
-//   counter-clockwise (as seen on screen) from the start radial and runs to the
-//   last outline pixel before the end radial, which (like a line's end point)
-//   is left out; an end that comes before the start runs the long way round,
-//   and equal radials give the whole outline but the pixel before them. A pixel
-//   on a radial lies after it in the upper half and on the left axis and before
-//   it in the lower half; on the right axis the upper of two middle rows lies
-//   after it and the lower before it, and the one middle row of a box an odd
-//   number of pixels high after the start radial and before the end radial.
-//   Pixels in the same folded place follow in their true order. A pie's radii
-//   run from the left-out end to the middle pixel and on to the start, a chord
-//   from the left-out end to the start, by the line rule; a pie's brush covers
-//   the pixels inside whose folded places lie in the sweep. Matched with the
-//   platform for one-pixel pens on boxes three or more pixels across; thin
-//   boxes, the brushes and the non-copy modes of these three still differ in
-//   places and stay open in the comparison test. On a box more than
-//   8192 pixels across the ends are sought among the outline pixels within 256
-//   pixels of where each radial meets the ellipse through the outline's pixel
-//   centres (not checked against the platform), so that such an arc costs what
-//   its visible part does.
-// - A solid pen of width w > 1 strokes the path of the one-pixel arc, as
-//   Polyline does (round tips on its pixels, bands between them): the walk's
-//   pixels quadrant by quadrant, counter-clockwise, from the first pixel at or
-//   after the start radial in its quadrant up to the pixel before the first one
-//   at or after the end radial, which the one-pixel pen leaves out and the wide
-//   pen draws (pixels repeated where quadrants meet count once). A pie's path
-//   runs on to the middle pixel and closes, a chord's closes, and each is drawn
-//   as a polygon of those points (alternate fill by pixel corners, the brush
-//   leaving the pen's pixels to the pen, so a non-copy mode meets no pixel
-//   twice). A path of one step draws nothing for an arc or a chord (a pie
-//   still runs from it to the middle pixel); one that stays on its pixel for
-//   two steps draws the tip there. This holds for boxes of every size from one
-//   pixel; boxes more than 2^17 pixels across keep the ring of the box inflated
-//   by w / 2 and shrunk by w - 1, cut to the sweep (not the platform's rule).
+// - Arcs, pies and chords with a one-pixel pen or none run along a path of
+//   outline pixels. The path takes the walk's pixels quadrant by quadrant,
+//   counter-clockwise on screen, each quadrant with every pixel of the walk
+//   (so pixels where two quadrants meet come twice): the upper right from the
+//   right end of the middle row up, the upper left, the lower left, the lower
+//   right. Boxes one or two pixels wide take the walk's pixels too, which keep
+//   to the middle row(s) (a 1 x odd box: the middle pixel alone). The radials
+//   run from the middle pixel (cxr, cyb) = (l + W / 2, t + H / 2) through p3
+//   and p4 (p on it: straight right). A radial (dx, dy) lies in the upper right
+//   quadrant for dx >= 0, dy <= 0 (straight right and straight up included),
+//   the upper left for dx < 0, dy <= 0 (straight left), the lower left for
+//   dx < 0, dy > 0, and the lower right for dx >= 0, dy > 0 (straight down).
+//   A pixel of its quadrant, (u, w) >= 0 from the middle column and row on its
+//   side (columns from cxr on the right and cxl = l + (W - 1) / 2 on the left,
+//   rows from cyt = t + (H - 1) / 2 above and cyb below), with
+//   c = w |dx| - u |dy|, lies at or after the radial when c > 0 (upper right,
+//   lower left) or c < 0 (upper left, lower right); on it (c = 0) only in the
+//   upper two quadrants. The start and the end are the first pixels at or after
+//   their radials in the radials' quadrants (or just past the quadrant's last
+//   pixel). The path runs from the start up to the pixel before the end, all
+//   the way round when the end does not come later than the start in the path
+//   (so equal radials give the whole outline). The arc draws every pixel of the
+//   path but its last (left out, like a line's end point), each as a line to
+//   the next: where the next is the same pixel nothing is drawn, and a pixel
+//   the path passes twice is met twice in a non-copy mode. A pie's radii run
+//   from the path's last pixel to the middle pixel and on to its first pixel,
+//   a chord from the last to the first, by the line rule. The brush of a pie
+//   or chord fills, by the polygon rule, the polygon through the path's pixels
+//   (and for a pie the middle pixel) under the pen, so an empty arc has no
+//   brush. All of this matches the platform for every case of the comparison
+//   lists.
+// - A solid pen of width w > 1 strokes the same path, its last pixel included
+//   (a pixel repeated in a row passed once), as Polyline does: round tips on
+//   its pixels, bands between them. A pie's path runs on to the middle pixel
+//   and closes, a chord's closes, and each is drawn as a polygon of those
+//   points (alternate fill by pixel corners, the brush leaving the pen's pixels
+//   to it, so a non-copy mode meets no pixel twice). A path of one step draws
+//   nothing for an arc or a chord (a pie still runs from that pixel to the
+//   middle pixel); a path that stays on one pixel for two or more steps draws
+//   the tip there. This matches the platform for every case of the comparison
+//   lists, boxes from one pixel across up to 2^17.
+// - Boxes more than 2^17 pixels across take the older rule instead (not
+//   checked against the platform): the same radials, outline pixels in
+//   coordinates folded onto the middle row and column (ArcRun states the
+//   ties), the ring of the inflated and shrunk shapes for a wide pen, and the
+//   ends sought among the outline pixels within 256 pixels of where each radial
+//   meets the ellipse through the outline's pixel centres, so that such an arc
+//   costs what its visible part does.
 // - Where the traced shape leaves end rows of its box empty, the reference
 //   drawing fills stray spans there (outside the shape, some as wide as the
 //   image; with a wide pen also on the rows next to them that the pen covers):
@@ -140,8 +148,11 @@
 // outline covers a polygon's fill, a non-copy mode meets those pixels twice. FillRect,
 // FrameRect and the bitmap copies always copy.
 //
-// Where the reference drawing is not taken as the platform's rule: FillRect of
-// an inverted box. The platform's own FillRect fills nothing for it (nor does
+// Where the reference drawing is not taken as the platform's rule: an elliptic
+// clip made from a narrow ellipse (whose traced shape leaves the end rows of its
+// box empty): the reference's region then holds stray spans, some far outside
+// the clip ellipse's box, which no region made from an ellipse can reach; the
+// clip here is the traced shape. And FillRect of an inverted box. The platform's own FillRect fills nothing for it (nor does
 // FrameRect); the black box used for the comparison fills the normalised box.
 // Callers pass boxes in order, and an inverted box is far more often a
 // computed size that went negative than a request to paint.

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -186,7 +185,7 @@ bool Inverted(const Case& c) { return c.args[2] < c.args[0] || c.args[3] < c.arg
 // Cases where the reference is not taken as the platform's rule (see Raster.h).
 struct Exception {
     const char* name;
-    bool (*applies)(const Case&);
+    bool (*applies)(const Case&, const Reference&);
 };
 // An ellipse shape whose traced rows leave the end rows of its box (or, for a
 // round rectangle, of its corner ellipse) empty, drawn with a brush. The
@@ -211,37 +210,55 @@ bool LosesEndRows(const Case& c) {
     return false;
 }
 
+// An elliptic clip through which the reference drew outside the clip
+// ellipse's box: with a narrow ellipse (its traced shape leaving the end rows
+// of its box empty) the reference's region holds stray spans, some far outside
+// that box, where no region made from an ellipse can reach.
+bool ClipLetsOut(const Case& c, const Reference& ref) {
+    if (c.clipKind != 1) return false;
+    const int l = std::min(c.clip[0], c.clip[2]), r = std::max(c.clip[0], c.clip[2]);
+    const int t = std::min(c.clip[1], c.clip[3]), b = std::max(c.clip[1], c.clip[3]);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x)
+            if ((x < l || x >= r || y < t || y >= b) && ref.px[static_cast<std::size_t>(y) * c.w + x] != c.bg)
+                return true;
+    return false;
+}
+
 const Exception kExceptions[] = {
-    {"Ellipse shape with empty end rows (the reference fills stray spans there)", LosesEndRows},
+    {"Ellipse shape with empty end rows (the reference fills stray spans there)",
+     [](const Case& c, const Reference&) { return LosesEndRows(c); }},
+    {"Elliptic clip drawn through outside its box (the reference's region holds stray spans)", ClipLetsOut},
     // The reference fills an inverted box as if it were in order; FillRect on
     // the platform fills nothing for it, and so do we.
-    {"FillRect with an inverted box", [](const Case& c) { return c.kind == "fillrect" && Inverted(c); }},
+    {"FillRect with an inverted box",
+     [](const Case& c, const Reference&) { return c.kind == "fillrect" && Inverted(c); }},
 };
 
-const char* ExceptionOf(const Case& c) {
+const char* ExceptionOf(const Case& c, const Reference& ref) {
     for (const Exception& e : kExceptions)
-        if (e.applies(c)) return e.name;
+        if (e.applies(c, ref)) return e.name;
     return nullptr;
 }
 
 // Cases the rasterizer does not draw as the platform does yet: ellipse-based
 // outlines and areas (the platform traces a thin outline of its own and cuts
-// the ends of tall thin boxes) and elliptic clipping (its region follows those
-// ellipses). They are kept to the figures reached so far, so that none gets
-// worse.
+// the ends of tall thin boxes) and wide pens on arcs, pies and chords (which
+// differ only on boxes more than 2^17 pixels across, where an older rule
+// holds). They are kept to the figures reached so far, so that none gets worse.
 const char* OpenClassOf(const Case& c) {
     if (c.kind == "ellipse" || c.kind == "roundrect") return "ellipse outline";
-    if (c.kind == "arc" || c.kind == "pie" || c.kind == "chord") return "arc, pie and chord";
-    if (c.clipKind == 1) return "elliptic clip";
+    // Only wide pens: with a one-pixel pen or none these match everywhere.
+    const bool widePen = c.penStyle != 5 && c.penWidth > 1;
+    if ((c.kind == "arc" || c.kind == "pie" || c.kind == "chord") && widePen) return "arc, pie and chord";
     return nullptr;
 }
 
 // Identical cases reached so far in the open classes; raise them as the work
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
-    {"ellipse outline", 607},
-    {"arc, pie and chord", 947},
-    {"elliptic clip", 256},
+    {"ellipse outline", 608},
+    {"arc, pie and chord", 435},
 };
 
 }  // namespace
@@ -288,7 +305,7 @@ TEST(GdiReference, EveryCaseMatchesThePlatformPixelForPixel) {
         ++t.cases;
         t.wrongPixels += wrong;
         if (wrong == 0) ++t.same;
-        if (const char* e = ExceptionOf(c)) {
+        if (const char* e = ExceptionOf(c, r)) {
             ++t.excepted;
             excepted[e].push_back(c.id);
         } else if (const char* open = OpenClassOf(c)) {
@@ -332,10 +349,10 @@ TEST(GdiReference, NamedExceptionsStillDiffer) {
     std::map<std::string, int> differing;
     for (const Exception& e : kExceptions) differing[e.name] = 0;
     for (const Case& c : cases) {
-        const char* name = ExceptionOf(c);
+        const Reference& r = ref.at(c.id);
+        const char* name = ExceptionOf(c, r);
         if (!name) continue;
         const Image img = Draw(c);
-        const Reference& r = ref.at(c.id);
         bool same = true;
         for (int y = 0; y < c.h && same; ++y)
             for (int x = 0; x < c.w && same; ++x)
@@ -362,7 +379,7 @@ void ExpectListMatches(const std::string& casesFile, const std::string& pixelsFi
         const Reference& r = ref.at(c.id);
         ASSERT_EQ(r.w, c.w);
         ASSERT_EQ(r.h, c.h);
-        if (withExceptions && ExceptionOf(c)) {
+        if (withExceptions && ExceptionOf(c, r)) {
             ++excepted;
             continue;
         }
@@ -380,8 +397,10 @@ void ExpectListMatches(const std::string& casesFile, const std::string& pixelsFi
             failed.push_back(c.id);
         }
     }
-    for (const auto& [kind, t] : tally) std::printf("wide %-12s %5d of %5d identical\n", kind.c_str(), t.second, t.first);
-    if (withExceptions) std::printf("wide, excepted: %d\n", excepted);
+    const std::string list = casesFile.substr(0, casesFile.find("_cases"));
+    for (const auto& [kind, t] : tally)
+        std::printf("%s %-12s %5d of %5d identical\n", list.c_str(), kind.c_str(), t.second, t.first);
+    if (withExceptions) std::printf("%s, excepted: %d\n", list.c_str(), excepted);
     std::string ids;
     for (std::size_t i = 0; i < failed.size() && i < 40; ++i) ids += " " + std::to_string(failed[i]);
     EXPECT_TRUE(failed.empty()) << failed.size() << " cases differ:" << ids << "\n" << pictures;
@@ -404,62 +423,11 @@ TEST(GdiReference, WidePensOnEllipsesAndRoundRectsMatchThePlatform) {
 
 // Thin pens (one pixel or none) on arcs, pies, chords and round rectangles:
 // boxes from one pixel across, radials on the middle pixel's axes and equal
-// radials, pen modes and elliptic clips (tools/gdiref/make_thin_arc_cases.py).
-// Cases still drawn differently are held at the figures reached, per primitive.
-const std::map<std::string, int> kThinFloor = {
-    {"arc", 270},
-    {"chord", 549},
-    {"pie", 529},
-    {"roundrect", 247},
-};
-
-TEST(GdiReference, ThinArcShapesMatchThePlatformPixelForPixel) {
-    // QW_GDIREF_THIN_DATA=<cases>,<pixels> compares another list of this kind
-    // (figures only), for trying out rules on lists of one's own.
-    std::string casesFile = std::string(QW_GFX_DATA_DIR) + "/gdi_thin_arc_cases.txt";
-    std::string pixelsFile = std::string(QW_GFX_DATA_DIR) + "/gdi_thin_arc_pixels.txt";
-    const char* other = std::getenv("QW_GDIREF_THIN_DATA");
-    if (other && std::strchr(other, ',')) {
-        casesFile.assign(other, std::strchr(other, ','));
-        pixelsFile = std::strchr(other, ',') + 1;
-    }
-    const std::vector<Case> cases = ReadCases(casesFile);
-    const std::map<long, Reference> ref = ReadPixels(pixelsFile);
-    if (!other) {
-        ASSERT_GT(cases.size(), 1000u);
-    }
-    ASSERT_EQ(cases.size(), ref.size());
-    std::set<long> show;
-    bool showAll = false;
-    if (const char* e = std::getenv("QW_GDIREF_THIN_SHOW")) {
-        std::istringstream s(e);
-        std::string id;
-        while (std::getline(s, id, ',')) {
-            if (id == "all") showAll = true;
-            else if (!id.empty()) show.insert(std::atol(id.c_str()));
-        }
-    }
-    std::map<std::string, std::pair<int, int>> tally;  // kind: (cases, same)
-    for (const Case& c : cases) {
-        const Reference& r = ref.at(c.id);
-        ASSERT_EQ(r.w, c.w);
-        ASSERT_EQ(r.h, c.h);
-        const Image img = Draw(c);
-        bool same = true;
-        for (int y = 0; y < c.h && same; ++y)
-            for (int x = 0; x < c.w && same; ++x)
-                same = (img.Pixel(x, y) & 0xFFFFFFu) == r.px[static_cast<std::size_t>(y) * c.w + x];
-        auto& t = tally[c.kind];
-        ++t.first;
-        if (same) ++t.second;
-        if (show.count(c.id) || (!same && showAll)) std::printf("%s\n", Show(c, img, r).c_str());
-    }
-    for (const auto& [kind, t] : tally) {
-        std::printf("thin %-10s %5d of %5d identical\n", kind.c_str(), t.second, t.first);
-        if (!other) {
-            EXPECT_GE(t.second, kThinFloor.at(kind)) << kind << " got worse";
-        }
-    }
+// radials, pen modes and elliptic clips, then sweeps of tiny boxes and of odd
+// sides between directions on and beside the axes
+// (tools/gdiref/make_thin_arc_cases.py). No open class here.
+TEST(GdiReference, ThinPensOnArcsPiesChordsAndRoundRectsMatchThePlatform) {
+    ExpectListMatches("gdi_thin_arc_cases.txt", "gdi_thin_arc_pixels.txt", 6000u, true);
 }
 
 TEST(GdiReference, WideArcsPiesAndChordsMatchThePlatformPixelForPixel) {

@@ -650,6 +650,21 @@ TEST(RasterEllipse, WidePenAndBrushNeverMeetTheSamePixel) {
     for (const std::string& row : Picture(flat)) EXPECT_EQ(row.find('o'), std::string::npos) << row;
 }
 
+TEST(RasterEllipse, WidePenOnAHugeFlatBoxDrawsItsVisibleMiddleRow) {
+    // Box (-1048576, 17, 62, 32): W = 1048638, H = 15, middle row 24. Only that
+    // row reaches the image: on row 23 (Y = 2y + 1 - (t + b) = -2) the shape ends
+    // where X² <= W²(1 - 4/225), about x = -4600. So the pen's path through the
+    // image is the middle row, ending at (61, 24): a 5-px band on rows 22..26
+    // and the round tip (rows 23..25 to x = 63, rows 22 and 26 to x = 62). The
+    // brush has nothing left there.
+    Image img(64, 48);
+    Ellipse(img, Clip{}, Rect(-1048576, 17, 62, 32), Pen(5), Brush());
+    Pixels expected;
+    for (int y = 22; y <= 26; ++y)
+        for (int x = 0; x <= (y == 22 || y == 26 ? 62 : 63); ++x) expected.insert({x, y});
+    EXPECT_EQ(Touched(img), expected);
+}
+
 TEST(RasterEllipse, InvertedBoxIsNormalised) {
     Image a(5, 5), b(5, 5);
     Ellipse(a, Clip{}, Rect(0, 0, 5, 5), Pen(), Brush());
@@ -717,6 +732,21 @@ TEST(RasterArc, LowerRightHalfFromLowerLeftToUpperRight) {
     EXPECT_EQ(Touched(img), (Pixels{{7, 3}, {7, 4}, {7, 5}, {6, 6}, {2, 7}, {3, 7}, {4, 7}, {5, 7}}));
 }
 
+TEST(RasterArc, EndRadialThroughAnOutlinePixelOfTheUpperHalf) {
+    // A 12 x 10 box at (2, 2): rows 6..9, 4..11, 3..12, then 2..13 for four
+    // rows, mirrored below. Middle pixel (8, 7); folded columns count from 8
+    // rightwards and from 7 leftwards, rows from 7 downwards and 6 upwards.
+    // Start radial (-17, 10): (4, 3) at (-3, 3) lies before it, (3, 4) at
+    // (-4, 2) after it, so the arc starts there. End radial (20, 10) passes
+    // (12, 4) at (4, 2), which lies after it in the upper half; (13, 5) at
+    // (5, 1) is the last pixel before it and is left out.
+    Image img(16, 14);
+    Arc(img, Clip{}, Rect(2, 2, 14, 12), Point(-9, -3), Point(28, -3), Pen());
+    EXPECT_EQ(Touched(img), (Pixels{{3, 4},  {2, 5},  {2, 6},  {2, 7},  {2, 8},  {3, 9},
+                                    {4, 10}, {5, 10}, {6, 11}, {7, 11}, {8, 11}, {9, 11},
+                                    {10, 10}, {11, 10}, {12, 9}, {13, 8}, {13, 7}, {13, 6}}));
+}
+
 TEST(RasterArc, EqualRadialsGiveTheOutlineButThePixelBeforeThem) {
     Image img(8, 8);
     Arc(img, Clip{}, Rect(0, 0, 8, 8), Point(8, 4), Point(12, 4), Pen());
@@ -775,6 +805,87 @@ TEST(RasterArc, ChordOfTheTopHalf) {
                                 "........",
                                 "........",
                             }));
+}
+
+// Arcs run along the walk's pixels quadrant by quadrant, each quadrant with all
+// of them, so pixels where quadrants meet come twice; the start and end are the
+// first pixels at or after each radial in its own quadrant.
+struct ArcPathCase {
+    const char* name;
+    TRect box;
+    TPoint p3, p4;
+    Pixels expected;
+};
+
+TEST(RasterArc, BoxesOneOrTwoPixelsAcrossFollowTheWalk) {
+    const ArcPathCase cases[] = {
+        // 5 x 1: the upper right quadrant is (14,1) (13,1) (12,1); the start
+        // radial straight right takes (14,1) (on it, upper quadrant: after it),
+        // the end radial up and right only the middle pixel (12,1), so the path
+        // is (14,1) (13,1) and its last pixel is left out.
+        {"5x1 right to upper right", Rect(10, 1, 15, 2), Point(1012, 1), Point(1012, -999), {{14, 1}}},
+        // Straight right to lower left: the path runs through the whole upper
+        // half and on to (11,1) in the lower left quadrant.
+        {"5x1 right to lower left", Rect(10, 1, 15, 2), Point(1012, 1), Point(-988, 1001),
+         {{10, 1}, {11, 1}, {12, 1}, {13, 1}, {14, 1}}},
+        // 1 x 3: the walk sets only the middle pixel, which an arc never draws.
+        {"1x3 whole", Rect(3, 3, 4, 6), Point(3, 3), Point(3, 3), {}},
+        // 2 x 1: every pixel sits at (0, 0) from its side's middle column and
+        // row, which lies after a radial in the upper quadrants only. From
+        // straight down (lower right, so past its only pixel) to straight right
+        // (upper right, its first pixel): the end comes no later than the
+        // start in the path, which is empty; the other way it is all of it.
+        {"2x1 down to right", Rect(10, 1, 12, 2), Point(11, 1001), Point(1011, 1), {}},
+        {"2x1 right to down", Rect(10, 1, 12, 2), Point(1011, 1), Point(11, 1001), {{10, 1}, {11, 1}}},
+    };
+    for (const ArcPathCase& c : cases) {
+        Image img(20, 8);
+        Arc(img, Clip{}, c.box, c.p3, c.p4, Pen());
+        EXPECT_EQ(Touched(img), c.expected) << c.name;
+    }
+}
+
+TEST(RasterArc, PixelsThePathPassesTwiceAreMetTwiceInNonCopyModes) {
+    // 5 x 1, equal radials: the whole path (14 13 12 | 12 11 10 | 10 11 12 |
+    // 12 13 14) but its last pixel; a pixel followed by itself draws nothing.
+    // So (10,1) and (14,1) are met once, the three between twice: inverted
+    // twice, they stay as they were.
+    Image img(20, 4, kBrush);
+    PenSpec pen = Pen();
+    pen.mode = PenMode::Not;
+    Arc(img, Clip{}, Rect(10, 1, 15, 2), Point(1012, 1), Point(1012, 1), pen);
+    Pixels inverted;
+    for (int x = 0; x < img.Width(); ++x)
+        for (int y = 0; y < img.Height(); ++y)
+            if (img.Pixel(x, y) != kBrush) inverted.insert({x, y});
+    EXPECT_EQ(inverted, (Pixels{{10, 1}, {14, 1}}));
+}
+
+TEST(RasterArc, PieBrushFillsThePolygonThroughThePathUnderThePen) {
+    // 5 x 5, straight right to straight left: the path (4,2) (4,1) (3,0) (2,0)
+    // (2,0) (1,0) (0,1), the last left out; the radii (0,1)-(2,2) (its half
+    // step rounded up to y = 1) and (2,2)-(4,2). The brush polygon through
+    // those pixels and the middle pixel covers, by pixel corners, (1..2, 0) and
+    // (0..3, 1); the pen goes over it and leaves it (2,1) and (3,1).
+    Image img(8, 4);
+    Pie(img, Clip{}, Rect(0, 0, 5, 5), Point(1002, 2), Point(-998, 2), Pen(), Brush());
+    EXPECT_EQ(Picture(img), (std::vector<std::string>{
+                                ".###....",
+                                "##oo#...",
+                                "..###...",
+                                "........",
+                            }));
+}
+
+TEST(RasterArc, EmptyArcGivesItsChordNeitherPenNorBrush) {
+    // 6 x 21: the start radial just below straight right lies in the lower
+    // right quadrant, where only the last pixel, the right end (23,22) of the
+    // middle row, is at or after it; the end radial straight right finds the
+    // same pixel first in the upper right quadrant. The path is that one pixel,
+    // left out: nothing to draw and no polygon to fill.
+    Image img(40, 40);
+    Chord(img, Clip{}, Rect(18, 12, 24, 33), Point(1000, 29), Point(61, 22), Pen(), Brush());
+    EXPECT_TRUE(Touched(img).empty());
 }
 
 // A wide pen strokes the one-pixel arc's path, its left-out end included, as a

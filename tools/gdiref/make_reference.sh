@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Makes the drawing reference data again: builds gdiref.exe with the mingw-w64
 # cross compiler, writes the case lists and draws them under wine.
-#   tools/gdiref/make_reference.sh [build-dir] [all|main|wide|shape|arcs]
+#   tools/gdiref/make_reference.sh [build-dir] [all|main|wide|shape|thin|arcs]
 # main: the random list of every primitive (gdi_cases.txt, gdi_pixels.txt);
 # wide: the list of wide solid pens (gdi_wide_cases.txt, gdi_wide_pixels.txt);
 # shape: wide pens on ellipses and round rectangles (gdi_wide_shape_*.txt);
+# thin: thin pens on arcs, pies, chords and round rectangles (gdi_thin_arc_*.txt);
 # arcs: wide pens on arcs, pies and chords (gdi_wide_arc_*.txt).
 # Needs the Debian packages mingw-w64 and wine (wine64). Neither the build nor
 # the test command needs them: the output is kept in tests/gfx/data.
@@ -12,7 +13,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build/gdiref}"
 which="${2:-all}"
-case "$which" in all|main|wide|shape|arcs) ;; *) echo "make_reference: unknown set '$which'" >&2; exit 2 ;; esac
+case "$which" in all|main|wide|shape|thin|arcs) ;; *) echo "make_reference: unknown set '$which'" >&2; exit 2 ;; esac
 data="$root/tests/gfx/data"
 mkdir -p "$build" "$data"
 build="$(cd "$build" && pwd)"
@@ -39,6 +40,9 @@ if [ "$which" = all ] || [ "$which" = main ]; then draw_set make_cases.py gdi_ca
 if [ "$which" = all ] || [ "$which" = wide ]; then draw_set make_wide_cases.py gdi_wide_cases.txt gdi_wide_pixels.txt; fi
 if [ "$which" = all ] || [ "$which" = shape ]; then
   draw_set make_wide_shape_cases.py gdi_wide_shape_cases.txt gdi_wide_shape_pixels.txt
+fi
+if [ "$which" = all ] || [ "$which" = thin ]; then
+  draw_set make_thin_arc_cases.py gdi_thin_arc_cases.txt gdi_thin_arc_pixels.txt
 fi
 if [ "$which" = all ] || [ "$which" = arcs ]; then
   draw_set make_wide_arc_cases.py gdi_wide_arc_cases.txt gdi_wide_arc_pixels.txt

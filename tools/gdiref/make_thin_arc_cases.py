@@ -6,7 +6,11 @@ A one-pixel solid pen or none, from a fixed-seed xorshift generator: boxes from
 one pixel across to most of the image (some inverted), radials through points
 on the axes of the box's middle pixel (far off, so that ties between folded
 pixels show), equal radials and points near the box, brushes, pen modes over a
-coloured background and now and then an elliptic clip.
+coloured background and now and then an elliptic clip. Then a sweep in copy
+mode: arcs on boxes one or two pixels across between every two of the eight
+compass directions, and arcs, pies and chords on boxes three or more pixels
+across with an odd side, between directions on and beside the axes of the
+box's middle pixel (where pixels of the same place from a radial meet).
 """
 from make_cases import Rng, COLOURS
 
@@ -62,6 +66,33 @@ def main():
             args = box + p3 + p4
         out.append(f"{n} {kind} {W} {H} {bg} {style} 1 {r.pick(COLOURS):06x} {brush} {rop} {clip} "
                    f"{len(args)} {' '.join(map(str, args))}")
+    n = len(out)
+    compass = [(1, 0), (1, -1), (0, -1), (-1, -1), (-1, 0), (-1, 1), (0, 1), (1, 1)]
+    tiny = [(w, h) for w in (1, 2) for h in range(1, 9)] + [(h, w) for w in (1, 2) for h in range(3, 9)]
+    for w, h in tiny:
+        l, t = 10, 10
+        cx, cy = l + w // 2, t + h // 2
+        for a in compass:
+            for b in compass:
+                out.append(f"{n} arc 24 24 ffffff 0 1 000000 - 13 0 0 0 0 0 8 {l} {t} {l + w} {t + h} "
+                           f"{cx + 1000 * a[0]} {cy + 1000 * a[1]} {cx + 1000 * b[0]} {cy + 1000 * b[1]}")
+                n += 1
+    odd = [(4, 3), (8, 3), (13, 3), (3, 5), (3, 8), (5, 5), (9, 5), (7, 7), (9, 6), (6, 9), (11, 4)]
+    for w, h in odd:
+        l, t = 8, 8
+        cx, cy = l + w // 2, t + h // 2
+        far = 1000
+        dirs = [(far, 0), (far, -1), (far, 1), (0, -far), (-1, -far), (1, -far), (-far, 0), (-far, -1),
+                (-far, 1), (0, far), (-1, far), (1, far), (far, -far), (-far, far)]
+        for kind in ("arc", "pie", "chord"):
+            for i, a in enumerate(dirs):
+                for j, b in enumerate(dirs):
+                    if kind != "arc" and (i + j) % 3:
+                        continue
+                    brush = "808080" if kind != "arc" else "-"
+                    out.append(f"{n} {kind} 32 32 ffffff 0 1 000000 {brush} 13 0 0 0 0 0 8 {l} {t} {l + w} {t + h} "
+                               f"{cx + a[0]} {cy + a[1]} {cx + b[0]} {cy + b[1]}")
+                    n += 1
     print("\n".join(out))
 
 
