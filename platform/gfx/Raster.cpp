@@ -1503,7 +1503,8 @@ std::vector<std::pair<int64_t, int64_t>> ArcPath(const Box& bx, TPoint p3, TPoin
 }
 
 // Boxes up to this many pixels across follow the walk for a wide pen's path
-// (a few megabytes at most); larger ones keep the ring of the shapes.
+// (a few megabytes at most; the walk's 64-bit terms stay below 2^57 there);
+// larger ones keep the ring of the shapes.
 constexpr int64_t kArcPathLimit = int64_t{1} << 17;
 
 // Arcs, pies and chords with a solid pen wider than one pixel. The pen strokes
