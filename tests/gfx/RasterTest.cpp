@@ -927,6 +927,23 @@ TEST(RasterArc, WideChordMeetsEachPixelOnceInXorMode) {
     EXPECT_EQ(Picture(xored), Picture(copy));
 }
 
+TEST(RasterArc, WidePathOfOneStep) {
+    // The 6 x 21 box whose path is the one pixel (23, 22) (see
+    // EmptyArcGivesItsChordNeitherPenNorBrush): a wide chord draws nothing
+    // either, while a wide pie still runs from (23, 22) to the middle pixel
+    // (21, 22) and back, a 3-pixel pen's plus tips on (21..23, 22).
+    const TRect box = Rect(18, 12, 24, 33);
+    Image chord(40, 40);
+    Chord(chord, Clip{}, box, Point(1000, 29), Point(61, 22), Pen(3), Brush());
+    EXPECT_TRUE(Touched(chord).empty());
+    Image pie(40, 40);
+    Pie(pie, Clip{}, box, Point(1000, 29), Point(61, 22), Pen(3), Brush());
+    Pixels expected;
+    for (int x = 21; x <= 23; ++x) expected.insert({{x, 21}, {x, 23}});
+    for (int x = 20; x <= 24; ++x) expected.insert({x, 22});
+    EXPECT_EQ(Touched(pie), expected);
+}
+
 TEST(RasterArc, WidePenOnABoxOnePixelHigh) {
     // The outline of a 7 x 1 box runs from the right end to the left end and
     // back. From the upper right to the lower left the arc's path runs from
