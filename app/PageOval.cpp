@@ -79,13 +79,16 @@ void TOvalPage::DrawBackground(vcl::TBitmap& bmp) {
     bmp.SetSize(W, H);
     vcl::TCanvas* c = bmp.Canvas();
     // A brushed steel plate: fine horizontal grain over a top-to-bottom shading,
-    // with a bevelled edge and four rivets.
+    // with a bevelled edge and four rivets. The grain goes straight into the
+    // bitmap's rows (what SetPixel would plot, without a call per pixel).
+    gfx::Image& img = bmp.Image();
     for (int y = 0; y < H; ++y) {
         const int base = 200 - y * 70 / H;
+        uint32_t* row = img.Row(y);
         for (int x = 0; x < W; ++x) {
             const int grain = ((x * 7 + y * 13) % 11) - 5 + ((y % 3) == 0 ? 6 : 0);
             const int v = base + grain;
-            c->SetPixel(x, y, vcl::RGB(v - 12, v - 4, v + 10 > 255 ? 255 : v + 10));
+            row[x] = gfx::ToPixel(vcl::RGB(v - 12, v - 4, v + 10 > 255 ? 255 : v + 10));
         }
     }
     c->Pen()->SetWidth(1);

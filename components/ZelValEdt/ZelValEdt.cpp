@@ -233,7 +233,12 @@ void DrawDottedLine(TCanvas& canvas, int x, int y, int length, bool horizontal) 
 // ---- TNumericEdit ------------------------------------------------------------------
 
 TNumericEdit::TNumericEdit(rtl::TComponent* owner) : vcl::TCustomControl(owner) {
+    // The size set below replaces any height the font would give, so the font is not
+    // measured here (that would load the bold face before anything shows it).
+    const bool autoSize = FAutoSize;
+    FAutoSize = false;
     setupFont(Font());
+    FAutoSize = autoSize;
     SetTabStop(false);
     vcl::TCustomControl::SetColor(vcl::clBlack);
     SetBounds(Left(), Top(), 60, 41);

@@ -837,13 +837,16 @@ constexpr unsigned kRawText = 0x80000000u;
 // The flags that change a layout.
 constexpr unsigned kLayoutFlags = DT_SINGLELINE | DT_NOPREFIX | DT_WORDBREAK | DT_EXPANDTABS | kRawText;
 
-int tabWidth(const QFontMetrics& fm, unsigned mode) {
-    return (mode & DT_EXPANDTABS) ? 8 * std::max(1, fm.averageCharWidth()) : 0;
+// The tab stop distance for text s. Only lines with a tab use it, so a text without
+// one gets 0 and spares the average character width (Qt works it out on every call).
+int tabWidth(const QFontMetrics& fm, unsigned mode, const std::string& s) {
+    if (!(mode & DT_EXPANDTABS) || s.find('\t') == std::string::npos) return 0;
+    return 8 * std::max(1, fm.averageCharWidth());
 }
 
 std::shared_ptr<TextLayout> layOut(const QFontMetrics& fm, const std::string& s, unsigned mode, int wrapWidth) {
     auto layout = std::make_shared<TextLayout>();
-    const int tab = tabWidth(fm, mode);
+    const int tab = tabWidth(fm, mode, s);
     std::vector<Piece> pieces;
     if (mode & kRawText) {
         Piece p;
@@ -1026,7 +1029,7 @@ int TCanvas::DrawText(const std::string& s, TRect& r, unsigned flags) {
     TextEngine& te = text();
     const QFontMetrics& fm = *te.fm;
     const bool single = (flags & DT_SINGLELINE) != 0;
-    const int tab = tabWidth(fm, flags);
+    const int tab = tabWidth(fm, flags, s);
     const int lh = fm.height();
 
     auto layout = TextCache::Get().Find(fm, te.number, s, flags, r.Width());

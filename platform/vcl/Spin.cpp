@@ -73,15 +73,30 @@ void TSpinEdit::applyRange() {
 void TSpinEdit::SetMinValue(int value) {
     if (minValue_ == value) return;
     minValue_ = value;
+    if (IsLoading()) {
+        rangePending_ = true;
+        return;
+    }
     applyRange();
-    if (!IsLoading()) SetValue(value_);
+    SetValue(value_);
 }
 
 void TSpinEdit::SetMaxValue(int value) {
     if (maxValue_ == value) return;
     maxValue_ = value;
+    if (IsLoading()) {
+        rangePending_ = true;
+        return;
+    }
     applyRange();
-    if (!IsLoading()) SetValue(value_);
+    SetValue(value_);
+}
+
+void TSpinEdit::Loaded() {
+    TWinControl::Loaded();
+    if (!rangePending_) return;
+    rangePending_ = false;
+    applyRange();
 }
 
 void TSpinEdit::SetValue(int value) {

@@ -35,6 +35,7 @@ public:
 
 protected:
     virtual void Change();
+    void Loaded() override;
 
 private:
     void applyRange();
@@ -45,6 +46,8 @@ private:
     int increment_ = 1;
     bool editorEnabled_ = true;
     int fromCode_ = 0;
+    // Bounds set while the form loads reach the spin box once, at Loaded().
+    bool rangePending_ = false;
 };
 
 // Upper half: the up button, lower half: the down button. A click (release over

@@ -23,6 +23,7 @@
 #include <QStyleFactory>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 #include "rtl/SysUtils.h"
@@ -41,10 +42,29 @@ std::string ss(const QString& s) { return s.toStdString(); }
 void ApplyClassicLook(QWidget* w) {
     static QStyle* fusion = QStyleFactory::create("Fusion");
     if (fusion) w->setStyle(fusion);
+    // The scheme's colours now (the system colours can be changed).
+    const TColor scheme[] = {clBtnFace, clWindowText, clBtnText, clWindow, clHighlight, clHighlightText,
+                             clBtnHighlight, clBtnShadow, clBlack, clGrayText};
+    std::array<TColor, std::size(scheme)> rgb{};
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = ColorToRGB(scheme[i]);
+    // Nearly every widget starts from the same palette: the classic one made from it
+    // last time, for the same colours, is reused (making one sets some forty brushes).
+    struct Made {
+        QPalette from, made;
+        std::array<TColor, std::size(scheme)> rgb{};
+        bool valid = false;
+    };
+    static Made last;
     QPalette pal = w->palette();
+    if (last.valid && last.rgb == rgb && pal.resolveMask() == last.from.resolveMask() && pal == last.from) {
+        w->setPalette(last.made);
+        return;
+    }
+    last.from = pal;
+    last.rgb = rgb;
     auto c = [](TColor col) {
-        TColor rgb = ColorToRGB(col);
-        return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+        const TColor v = ColorToRGB(col);
+        return QColor(GetRValue(v), GetGValue(v), GetBValue(v));
     };
     pal.setColor(QPalette::Window, c(clBtnFace));
     pal.setColor(QPalette::Button, c(clBtnFace));
@@ -61,6 +81,8 @@ void ApplyClassicLook(QWidget* w) {
     pal.setColor(QPalette::Disabled, QPalette::Text, c(clGrayText));
     pal.setColor(QPalette::Disabled, QPalette::WindowText, c(clGrayText));
     pal.setColor(QPalette::Disabled, QPalette::ButtonText, c(clGrayText));
+    last.made = pal;
+    last.valid = true;
     w->setPalette(pal);
 }
 
@@ -746,6 +768,21 @@ public:
     }
     // Runs before the box is first shown.
     std::function<void()> BeforeShow;
+
+    // The list opens as wide as the box, or wider where an item's text needs
+    // it: its text, the item's margins on both sides and the scroll bar when
+    // not every row fits.
+    void showPopup() override {
+        QAbstractItemView* list = view();
+        const QFontMetrics fm(list->font());
+        int widest = 0;
+        for (int i = 0; i < count(); ++i) widest = std::max(widest, fm.horizontalAdvance(itemText(i)));
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        int need = widest + 2 * margin + 2 * list->frameWidth();
+        if (count() > maxVisibleItems()) need += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        list->setMinimumWidth(need > width() ? need : 0);
+        QComboBox::showPopup();
+    }
 
 protected:
     void showEvent(QShowEvent* e) override {

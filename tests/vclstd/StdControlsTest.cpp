@@ -125,6 +125,42 @@ TEST_F(StdControls, CheckBoxOnDisabledPanelTakesNoClickButCodeChecks) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Bounds stored while the form loads reach the spin box when loading ends: the
+// user's arrows stop at them.
+TEST_F(StdControls, SpinEditBoundsStoredWhileLoadingHoldTheArrows) {
+    auto* sp = make<TSpinEdit>(10, 10, 65, 22);
+    sp->BeginLoading();
+    sp->SetValue(7);
+    sp->SetMinValue(5);
+    sp->SetMaxValue(8);
+    sp->EndLoading();
+    EXPECT_EQ(sp->SpinWidget()->minimum(), 5);
+    EXPECT_EQ(sp->SpinWidget()->maximum(), 8);
+    EXPECT_EQ(sp->SpinWidget()->value(), 7);
+    sp->SpinWidget()->stepUp();
+    sp->SpinWidget()->stepUp();
+    EXPECT_EQ(sp->Value(), 8);
+    sp->SpinWidget()->stepDown();
+    sp->SpinWidget()->stepDown();
+    sp->SpinWidget()->stepDown();
+    sp->SpinWidget()->stepDown();
+    EXPECT_EQ(sp->Value(), 5);
+}
+
+// Each Qt widget takes the classic scheme of the moment it is made: an edit made
+// after a change of the system colours shows the new shadow colour, one made
+// before keeps the old.
+TEST_F(StdControls, ClassicLookFollowsTheSchemeOfItsTime) {
+    gfx::ResetSysColors();
+    auto* before = make<TEdit>(10, 10, 100, 21);
+    gfx::SetSysColor(16, RGB(1, 2, 3));  // clBtnShadow
+    auto* after = make<TEdit>(10, 40, 100, 21);
+    gfx::ResetSysColors();
+    EXPECT_EQ(before->LineEdit()->palette().color(QPalette::Dark), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(after->LineEdit()->palette().color(QPalette::Dark), QColor(1, 2, 3));
+    EXPECT_EQ(after->LineEdit()->palette().color(QPalette::Mid), QColor(1, 2, 3));
+}
+
 TEST_F(StdControls, SpinEditBounds) {
     auto* sp = make<TSpinEdit>(10, 10, 65, 22);
     struct Case { int min, max, set, expect; };
