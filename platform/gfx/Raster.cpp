@@ -1545,7 +1545,8 @@ std::vector<std::pair<int64_t, int64_t>> ArcPath(const Box& bx, TPoint p3, TPoin
 }
 
 // Boxes up to this many pixels across follow the walk for a wide pen's path
-// (a few megabytes at most); larger ones keep the ring of the shapes.
+// (a few megabytes at most; the walk's 64-bit terms stay below 2^57 there);
+// larger ones keep the ring of the shapes.
 constexpr int64_t kArcPathLimit = int64_t{1} << 17;
 
 // Arcs, pies and chords with a solid pen wider than one pixel. The pen strokes
@@ -1560,13 +1561,15 @@ bool DrawWideArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& r
     if (box.Empty() || box.W() > kArcPathLimit || box.H() > kArcPathLimit) return false;
     Writer w(img, clip);
     if (w.Win().Empty()) return true;
+    const auto walk = ArcPath(box, p3, p4);
+    // A path of one step draws nothing; one that stays on a pixel draws its tip.
+    if (walk.empty() || (walk.size() < 2 && kind != ArcKind::Pie)) return true;
     std::vector<std::pair<int64_t, int64_t>> path;
-    for (const auto& p : ArcPath(box, p3, p4))
+    for (const auto& p : walk)
         if (path.empty() || path.back() != p) path.push_back(p);
-    if (path.empty()) return true;
     if (kind == ArcKind::Arc) {
-        // An arc of one pixel draws nothing, as with a one-pixel pen.
-        if (path.size() > 1) Stroke(w, path, false, pen);
+        if (path.size() == 1) path.push_back(path.front());
+        Stroke(w, path, false, pen);
         return true;
     }
     std::vector<TPoint> pts;

@@ -121,12 +121,15 @@
 //   brush. All of this matches the platform for every case of the comparison
 //   lists.
 // - A solid pen of width w > 1 strokes the same path, its last pixel included
-//   (a pixel repeated in a row passed once), as Polyline does; an arc of one
-//   pixel draws nothing. A pie's path runs on to the middle pixel and closes, a
-//   chord's closes, and each is drawn as a polygon of those points (alternate
-//   fill by pixel corners, the brush leaving the pen's pixels to it); a pie or
-//   chord of one point is the tip there. Where this still differs from the
-//   platform the comparison test keeps the cases open.
+//   (a pixel repeated in a row passed once), as Polyline does: round tips on
+//   its pixels, bands between them. A pie's path runs on to the middle pixel
+//   and closes, a chord's closes, and each is drawn as a polygon of those
+//   points (alternate fill by pixel corners, the brush leaving the pen's pixels
+//   to it, so a non-copy mode meets no pixel twice). A path of one step draws
+//   nothing for an arc or a chord (a pie still runs from that pixel to the
+//   middle pixel); a path that stays on one pixel for two or more steps draws
+//   the tip there. This matches the platform for every case of the comparison
+//   lists, boxes from one pixel across up to 2^17.
 // - Boxes more than 2^17 pixels across take the older rule instead (not
 //   checked against the platform): the same radials, outline pixels in
 //   coordinates folded onto the middle row and column (ArcRun states the
