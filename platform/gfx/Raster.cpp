@@ -1499,11 +1499,14 @@ enum class ArcKind { Arc, Pie, Chord };
 // the start in the path. The arc draws each pixel of the path but the last,
 // except where the next one is the same pixel (the path's pieces are lines
 // from one pixel to the next).
-std::vector<std::pair<int64_t, int64_t>> ArcPath(const Box& bx, TPoint p3, TPoint p4) {
+// ForArcPath gives the path's pixels to visit(x, y) in order, after telling
+// count(n) how many there are; the walk runs in T.
+template <typename T, class Count, class Visit>
+void ForArcPath(const Box& bx, TPoint p3, TPoint p4, Count count, Visit visit) {
     const int64_t W = bx.W(), H = bx.H();
     const int64_t a = W - 1, lower0 = H / 2;  // lower0: the lower middle row
     std::vector<std::pair<int64_t, int64_t>> q;  // (x, upper) in walk order
-    WalkEllipse<int64_t>(W, H, [&q](int64_t x, int64_t upper) {
+    WalkEllipse<T>(W, H, [&q](int64_t x, int64_t upper) {
         q.emplace_back(x, upper);
         return true;
     });
@@ -1534,20 +1537,113 @@ std::vector<std::pair<int64_t, int64_t>> ArcPath(const Box& bx, TPoint p3, TPoin
         return i * n + n;
     };
     const int64_t total = 4 * n, s = firstAfter(p3), f = firstAfter(p4);
-    const int64_t count = f > s ? f - s : total - (s - f);
-    std::vector<std::pair<int64_t, int64_t>> path;
-    path.reserve(static_cast<std::size_t>(count));
-    for (int64_t j = 0; j < count; ++j) {
+    const int64_t steps = f > s ? f - s : total - (s - f);
+    count(steps);
+    for (int64_t j = 0; j < steps; ++j) {
         const int64_t at = (s + j) % total;
-        path.push_back(pixel(static_cast<int>(at / n), at % n));
+        const auto [x, y] = pixel(static_cast<int>(at / n), at % n);
+        visit(x, y);
     }
+}
+
+std::vector<std::pair<int64_t, int64_t>> ArcPath(const Box& bx, TPoint p3, TPoint p4) {
+    std::vector<std::pair<int64_t, int64_t>> path;
+    ForArcPath<int64_t>(
+        bx, p3, p4, [&path](int64_t n) { path.reserve(static_cast<std::size_t>(n)); },
+        [&path](int64_t x, int64_t y) { path.emplace_back(x, y); });
     return path;
 }
+
+// A path far larger than the image, shortened without changing what shows in
+// a window: each run of consecutive points outside the window grown by a margin
+// (each step between them a pixel, so none of it reaches the window) becomes
+// its first and last point joined round the outside by the corners of the
+// grown window that the run passes, the same number of times round. Stroked
+// with a pen narrower than the margin, or filled as a polygon, the short path
+// gives the same pixels in the window as the whole one: the replaced pieces
+// stay outside, and every point inside is circled as often.
+class OutsideRuns {
+public:
+    OutsideRuns(const Window& win, int64_t margin)
+        : x0_(win.x0 - margin), y0_(win.y0 - margin), x1_(win.x1 + margin), y1_(win.y1 + margin) {}
+
+    void Add(int64_t x, int64_t y) {
+        const int z = Zone(x, y);
+        if (z < 0) {
+            EndRun();
+            out_.emplace_back(x, y);
+            return;
+        }
+        if (inRun_) {
+            int d = ((z - zone_) % 8 + 8) % 8;
+            if (d > 4) d -= 8;
+            if (d > -3 && d < 3) {
+                turns_ += d;
+                zone_ = z;
+                last_ = {x, y};
+                ++length_;
+                return;
+            }
+            EndRun();  // not a pixel's step: the segment is kept as it is
+        }
+        inRun_ = true;
+        first_ = last_ = {x, y};
+        zone_ = firstZone_ = z;
+        turns_ = 0;
+        length_ = 1;
+        out_.emplace_back(x, y);
+    }
+
+    std::vector<std::pair<int64_t, int64_t>> Take() {
+        EndRun();
+        return std::move(out_);
+    }
+
+private:
+    // The eight zones round the window, counter-clockwise on screen from the
+    // right: 0 right, 1 upper right, 2 above, 3 upper left, 4 left, 5 lower
+    // left, 6 below, 7 lower right; -1 inside.
+    int Zone(int64_t x, int64_t y) const {
+        const int sx = x < x0_ ? -1 : x > x1_ ? 1 : 0, sy = y < y0_ ? -1 : y > y1_ ? 1 : 0;
+        static constexpr int kZones[3][3] = {{3, 2, 1}, {4, -1, 0}, {5, 6, 7}};  // [sy + 1][sx + 1]
+        return kZones[sy + 1][sx + 1];
+    }
+    std::pair<int64_t, int64_t> Corner(int zone) const {
+        switch (zone) {
+            case 1: return {x1_ + 1, y0_ - 1};
+            case 3: return {x0_ - 1, y0_ - 1};
+            case 5: return {x0_ - 1, y1_ + 1};
+            default: return {x1_ + 1, y1_ + 1};
+        }
+    }
+    void EndRun() {
+        if (!inRun_) return;
+        inRun_ = false;
+        if (length_ == 1) return;
+        const int dir = turns_ > 0 ? 1 : -1;
+        int z = firstZone_;
+        for (int i = 0; i < std::abs(turns_); ++i) {
+            z = ((z + dir) % 8 + 8) % 8;
+            if (z % 2 == 1) out_.push_back(Corner(z));
+        }
+        out_.push_back(last_);
+    }
+
+    int64_t x0_, y0_, x1_, y1_;
+    std::vector<std::pair<int64_t, int64_t>> out_;
+    bool inRun_ = false;
+    std::pair<int64_t, int64_t> first_{}, last_{};
+    int zone_ = 0, firstZone_ = 0, turns_ = 0;
+    int64_t length_ = 0;
+};
 
 // Boxes up to this many pixels across follow the walk for a wide pen's path
 // (a few megabytes at most; the walk's 64-bit terms stay below 2^57 there);
 // larger ones keep the ring of the shapes.
 constexpr int64_t kArcPathLimit = int64_t{1} << 17;
+// Wide pens on boxes beyond that, up to this size, walk in 128 bits and keep
+// only what the image can show of the path (OutsideRuns).
+constexpr int64_t kHugeArcPathLimit = int64_t{1} << 21;
 
 // Arcs, pies and chords with a solid pen wider than one pixel. The pen strokes
 // the arc's path (ArcPath's, the end the one-pixel pen leaves out
@@ -1558,12 +1654,23 @@ constexpr int64_t kArcPathLimit = int64_t{1} << 17;
 bool DrawWideArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& rc, TPoint p3, TPoint p4,
                       const PenSpec& pen, const BrushSpec& brush) {
     const Box box = MakeBox(rc, true);
-    if (box.Empty() || box.W() > kArcPathLimit || box.H() > kArcPathLimit) return false;
+    if (box.Empty() || box.W() > kHugeArcPathLimit || box.H() > kHugeArcPathLimit) return false;
     Writer w(img, clip);
     if (w.Win().Empty()) return true;
-    const auto walk = ArcPath(box, p3, p4);
+    std::vector<std::pair<int64_t, int64_t>> walk;
+    int64_t steps = 0;
+    if (box.W() <= kArcPathLimit && box.H() <= kArcPathLimit) {
+        walk = ArcPath(box, p3, p4);
+        steps = static_cast<int64_t>(walk.size());
+    } else {
+        OutsideRuns runs(w.Win(), PenWidth(pen) + 2);
+        ForArcPath<i128>(
+            box, p3, p4, [&steps](int64_t n) { steps = n; },
+            [&runs](int64_t x, int64_t y) { runs.Add(x, y); });
+        walk = runs.Take();
+    }
     // A path of one step draws nothing; one that stays on a pixel draws its tip.
-    if (walk.empty() || (walk.size() < 2 && kind != ArcKind::Pie)) return true;
+    if (steps == 0 || (steps < 2 && kind != ArcKind::Pie)) return true;
     std::vector<std::pair<int64_t, int64_t>> path;
     for (const auto& p : walk)
         if (path.empty() || path.back() != p) path.push_back(p);

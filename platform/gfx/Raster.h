@@ -129,14 +129,18 @@
 //   nothing for an arc or a chord (a pie still runs from that pixel to the
 //   middle pixel); a path that stays on one pixel for two or more steps draws
 //   the tip there. This matches the platform for every case of the comparison
-//   lists, boxes from one pixel across up to 2^17.
-// - Boxes more than 2^17 pixels across take the older rule instead (not
-//   checked against the platform): the same radials, outline pixels in
-//   coordinates folded onto the middle row and column (ArcRun states the
-//   ties), the ring of the inflated and shrunk shapes for a wide pen, and the
-//   ends sought among the outline pixels within 256 pixels of where each radial
-//   meets the ellipse through the outline's pixel centres, so that such an arc
-//   costs what its visible part does.
+//   lists, boxes from one pixel across up to 2^21. Beyond 2^17 the walk runs
+//   in 128 bits and each run of path pixels that stays outside the image grown
+//   by the pen's width and two is replaced by its ends joined round the outside
+//   through the grown image's corners it passes (as often round), which leaves
+//   every pixel of the image as the whole path would draw it.
+// - Wider boxes, and a one-pixel pen or none on boxes more than 2^17 pixels
+//   across, take the older rule instead (not checked against the platform):
+//   the same radials, outline pixels in coordinates folded onto the middle row
+//   and column (ArcRun states the ties), the ring of the inflated and shrunk
+//   shapes for a wide pen, and the ends sought among the outline pixels within
+//   256 pixels of where each radial meets the ellipse through the outline's
+//   pixel centres, so that such an arc costs what its visible part does.
 // - Where the traced shape leaves end rows of its box empty, the reference
 //   drawing fills stray spans there (outside the shape, some as wide as the
 //   image; with a wide pen also on the rows next to them that the pen covers):

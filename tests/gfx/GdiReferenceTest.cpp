@@ -241,23 +241,6 @@ const char* ExceptionOf(const Case& c, const Reference& ref) {
     return nullptr;
 }
 
-// Cases the rasterizer does not draw as the platform does yet: wide pens on
-// arcs, pies and chords (which differ only on boxes more than 2^17 pixels
-// across, where an older rule holds). They are kept to the figures reached so
-// far, so that none gets worse.
-const char* OpenClassOf(const Case& c) {
-    // Only wide pens: with a one-pixel pen or none these match everywhere.
-    const bool widePen = c.penStyle != 5 && c.penWidth > 1;
-    if ((c.kind == "arc" || c.kind == "pie" || c.kind == "chord") && widePen) return "arc, pie and chord";
-    return nullptr;
-}
-
-// Identical cases reached so far in the open classes; raise them as the work
-// goes on.
-const std::map<std::string, int> kOpenFloor = {
-    {"arc, pie and chord", 435},
-};
-
 }  // namespace
 
 TEST(GdiReference, EveryCaseMatchesThePlatformPixelForPixel) {
@@ -278,11 +261,10 @@ TEST(GdiReference, EveryCaseMatchesThePlatformPixelForPixel) {
         }
     }
     struct Tally {
-        int cases = 0, same = 0, excepted = 0, open = 0, openSame = 0;
+        int cases = 0, same = 0, excepted = 0;
         long wrongPixels = 0;
     };
     std::map<std::string, Tally> tally;
-    std::map<std::string, std::pair<int, int>> openTally;  // class: (cases, same)
     std::map<std::string, std::vector<long>> excepted;
     std::vector<long> failed;
     std::string firstPictures;
@@ -305,33 +287,20 @@ TEST(GdiReference, EveryCaseMatchesThePlatformPixelForPixel) {
         if (const char* e = ExceptionOf(c, r)) {
             ++t.excepted;
             excepted[e].push_back(c.id);
-        } else if (const char* open = OpenClassOf(c)) {
-            ++t.open;
-            auto& o = openTally[open];
-            ++o.first;
-            if (wrong == 0) {
-                ++t.openSame;
-                ++o.second;
-            }
         } else if (wrong != 0) {
             failed.push_back(c.id);
             if (pictures++ < 3) firstPictures += Show(c, img, r) + "\n";
         }
         if (show.count(c.id) || (wrong != 0 && showKinds.count(c.kind))) std::printf("%s\n", Show(c, img, r).c_str());
     }
-    std::printf("%-10s %6s %6s %7s %9s %8s %13s %13s\n", "primitive", "cases", "same", "same %", "excepted", "open",
-                "open & same", "wrong pixels");
+    std::printf("%-10s %6s %6s %7s %9s %13s\n", "primitive", "cases", "same", "same %", "excepted", "wrong pixels");
     for (const auto& [kind, t] : tally)
-        std::printf("%-10s %6d %6d %6.1f%% %9d %8d %13d %13ld\n", kind.c_str(), t.cases, t.same, 100.0 * t.same / t.cases,
-                    t.excepted, t.open, t.openSame, t.wrongPixels);
+        std::printf("%-10s %6d %6d %6.1f%% %9d %13ld\n", kind.c_str(), t.cases, t.same, 100.0 * t.same / t.cases,
+                    t.excepted, t.wrongPixels);
     for (const auto& [name, ids] : excepted) {
         std::printf("exception \"%s\":", name.c_str());
         for (long id : ids) std::printf(" %ld", id);
         std::printf("\n");
-    }
-    for (const auto& [name, o] : openTally) {
-        std::printf("open \"%s\": %d of %d identical\n", name.c_str(), o.second, o.first);
-        EXPECT_GE(o.second, kOpenFloor.at(name)) << name << " got worse";
     }
     std::string ids;
     for (std::size_t i = 0; i < failed.size() && i < 40; ++i) ids += " " + std::to_string(failed[i]);

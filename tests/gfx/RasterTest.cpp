@@ -788,6 +788,37 @@ TEST(RasterArc, HugeBoxDrawsItsVisibleOutline) {
     EXPECT_TRUE(Touched(lower).empty());
 }
 
+TEST(RasterArc, WidePensOnBoxesFarLargerThanTheImage) {
+    // A circle 2^19 pixels across, its top crossing a 24 x 16 image. The wide
+    // arc over the top (right axis to left axis) is the wide ellipse outline
+    // there; the one under the bottom draws nothing there.
+    const int R = 1 << 18;
+    const TRect top = Rect(-R + 12, 5, R + 12, 5 + 2 * R);
+    Image outline(24, 16);
+    Ellipse(outline, Clip{}, top, Pen(3), NoBrush());
+    ASSERT_FALSE(Touched(outline).empty());
+    Image upper(24, 16);
+    Arc(upper, Clip{}, top, Point(top.Right, 5 + R), Point(top.Left, 5 + R), Pen(3));
+    EXPECT_EQ(Touched(upper), Touched(outline));
+    Image lower(24, 16);
+    Arc(lower, Clip{}, top, Point(top.Left, 5 + R), Point(top.Right, 5 + R), Pen(3));
+    EXPECT_TRUE(Touched(lower).empty());
+
+    // The image well inside the circle's upper half, far from its outline and
+    // radii: the upper half pie's brush covers all of it, the lower half's
+    // none of it (its edges far off are still counted round the image).
+    const TRect inside = Rect(-R, -R / 2, R, -R / 2 + 2 * R);  // middle pixel (0, R / 2)
+    Image full(24, 16), empty(24, 16);
+    Pie(full, Clip{}, inside, Point(R, R / 2), Point(-R, R / 2), Pen(4), Brush());
+    Pie(empty, Clip{}, inside, Point(-R, R / 2), Point(R, R / 2), Pen(4), Brush());
+    Chord(empty, Clip{}, inside, Point(-R, R / 2 + 10), Point(R, R / 2 + 10), Pen(4), Brush());
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+            EXPECT_EQ(full.Pixel(x, y), kBrush) << x << "," << y;
+            EXPECT_EQ(empty.Pixel(x, y), Image(1, 1).Pixel(0, 0)) << x << "," << y;
+        }
+}
+
 TEST(RasterArc, ChordOfTheTopHalf) {
     // From straight right to straight left: the arc runs from (7, 3) over the
     // top to (0, 2), the last pixel before the end radial ((0, 3) lies on it on
