@@ -769,6 +769,21 @@ public:
     // Runs before the box is first shown.
     std::function<void()> BeforeShow;
 
+    // The list opens as wide as the box, or wider where an item's text needs
+    // it: its text, the item's margins on both sides and the scroll bar when
+    // not every row fits.
+    void showPopup() override {
+        QAbstractItemView* list = view();
+        const QFontMetrics fm(list->font());
+        int widest = 0;
+        for (int i = 0; i < count(); ++i) widest = std::max(widest, fm.horizontalAdvance(itemText(i)));
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        int need = widest + 2 * margin + 2 * list->frameWidth();
+        if (count() > maxVisibleItems()) need += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        list->setMinimumWidth(need > width() ? need : 0);
+        QComboBox::showPopup();
+    }
+
 protected:
     void showEvent(QShowEvent* e) override {
         if (BeforeShow) BeforeShow();

@@ -178,6 +178,44 @@ TEST_F(FocusAndPopup, TheDropDownListHasDropDownCountRowsOfTheItemHeightBelowThe
     combo->SetDroppedDown(false);
 }
 
+// An item longer than the box still shows whole in the open list: the list
+// opens wider than the box, and the item's ink in the list is as wide as the
+// text's and stops inside the list. A list whose items fit is the box's width.
+TEST_F(FocusAndPopup, TheDropDownListIsWideEnoughForItsLongestItem) {
+    auto* combo = make<TComboBox>(10, 10, 120, 21);
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    combo->SetItemHeight(13);
+    for (const char* s : {"kurz", "noch kurz"}) combo->Items()->Add(s);
+    combo->SetDroppedDown(true);
+    processEvents(10);
+    QAbstractItemView* view = combo->ComboWidget()->view();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_EQ(view->window()->width(), 120);
+    combo->SetDroppedDown(false);
+
+    const std::string text = "Entfernung zur Sonne: 147,18 mio km";
+    combo->Items()->Add(text);
+    for (int i = 0; i < 8; ++i) combo->Items()->Add("Zeile " + std::to_string(i));  // with a scroll bar
+    combo->SetDroppedDown(true);
+    processEvents(10);
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_GT(view->window()->width(), 120);
+    const QImage img = view->viewport()->grab().toImage();
+    const QRect row = view->visualRect(view->model()->index(2, 0));
+    const QRgb paper = img.pixel(img.width() - 1, row.center().y());
+    int left = img.width(), right = -1;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != paper) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    const QRect ink = QFontMetrics(view->font()).boundingRect(QString::fromStdString(text));
+    EXPECT_GE(right - left + 1, ink.width() - 1);
+    EXPECT_LT(right, img.width() - 1);
+    combo->SetDroppedDown(false);
+}
+
 // The list shows its rows in the box's font: the font given before the list was
 // first opened, and one changed while the list exists.
 TEST_F(FocusAndPopup, TheDropDownListShowsItsRowsInTheBoxFont) {
