@@ -88,7 +88,10 @@ TMainForm::TMainForm(rtl::TComponent* owner) : vcl::TForm(owner) {
     DoCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The notebook outlives this part of the form: no page is built from here on.
+    if (TN) TN->OnPageShow = nullptr;
+}
 
 namespace {
 
