@@ -54,7 +54,7 @@ const Figures& Shapes() {
     return f;
 }
 
-enum class Prim { Line, WideLine, Rectangle, WideRect, FillRect, Polygon, Ellipse, Arc };
+enum class Prim { Line, WideLine, Rectangle, WideRect, FillRect, Polygon, Ellipse, WideEllipse, WideRoundRect, Arc };
 const char* Name(Prim p) {
     switch (p) {
         case Prim::Line: return "Line";
@@ -64,6 +64,8 @@ const char* Name(Prim p) {
         case Prim::FillRect: return "FillRect";
         case Prim::Polygon: return "Polygon";
         case Prim::Ellipse: return "Ellipse";
+        case Prim::WideEllipse: return "WideEllipse";
+        case Prim::WideRoundRect: return "WideRoundRect";
         case Prim::Arc: return "Arc";
     }
     return "?";
@@ -101,6 +103,12 @@ void GfxBench(benchmark::State& state, Prim prim) {
                 break;
             case Prim::Ellipse:
                 for (auto& b : f.boxes) gfx::Ellipse(img, clip, b, pen, brush);
+                break;
+            case Prim::WideEllipse:
+                for (auto& b : f.boxes) gfx::Ellipse(img, clip, b, wide, brush);
+                break;
+            case Prim::WideRoundRect:
+                for (auto& b : f.boxes) gfx::RoundRect(img, clip, b, 12, 12, wide, brush);
                 break;
             case Prim::Arc:
                 for (auto& b : f.boxes)
@@ -163,6 +171,17 @@ void QtBench(benchmark::State& state, Prim prim) {
                 p.setBrush(brush);
                 for (auto& b : f.boxes) p.drawEllipse(b.Left, b.Top, b.Right - b.Left - 1, b.Bottom - b.Top - 1);
                 break;
+            case Prim::WideEllipse:
+                p.setPen(wide);
+                p.setBrush(brush);
+                for (auto& b : f.boxes) p.drawEllipse(b.Left, b.Top, b.Right - b.Left - 1, b.Bottom - b.Top - 1);
+                break;
+            case Prim::WideRoundRect:
+                p.setPen(wide);
+                p.setBrush(brush);
+                for (auto& b : f.boxes)
+                    p.drawRoundedRect(b.Left, b.Top, b.Right - b.Left - 1, b.Bottom - b.Top - 1, 6, 6);
+                break;
             case Prim::Arc:
                 p.setPen(pen);
                 for (auto& b : f.boxes)
@@ -176,7 +195,7 @@ void QtBench(benchmark::State& state, Prim prim) {
 
 void RegisterAll(qw_bench::RatioReporter& rep) {
     for (Prim prim : {Prim::Line, Prim::WideLine, Prim::Rectangle, Prim::WideRect, Prim::FillRect, Prim::Polygon,
-                      Prim::Ellipse, Prim::Arc}) {
+                      Prim::Ellipse, Prim::WideEllipse, Prim::WideRoundRect, Prim::Arc}) {
         const std::string g = std::string("gfx/") + Name(prim), q = std::string("qt/") + Name(prim);
         benchmark::RegisterBenchmark(g.c_str(), [prim](benchmark::State& s) { GfxBench(s, prim); })->UseManualTime();
         benchmark::RegisterBenchmark(q.c_str(), [prim](benchmark::State& s) { QtBench(s, prim); })->UseManualTime();

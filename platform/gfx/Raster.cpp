@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -1010,6 +1011,40 @@ void ShapeOutlineSegments(const ShapeDef& def, const Box& box, int64_t y0, int64
     flush(right);
 }
 
+// The pixels a wide pen lays on a segment one diagonal step long, relative to
+// its start, as spans (row, first column, last column); one list for each
+// direction, index (dx > 0) + 2 (dy > 0). Most of a traced outline's segments
+// are such steps, so they are worked out once per pen width and thread. The
+// lists are made with a SpanSet of their own: call this before making another.
+struct DiagonalSteps {
+    int width = 0;
+    std::vector<std::array<int64_t, 3>> spans[4];
+};
+
+const DiagonalSteps& DiagonalStepsFor(int width) {
+    thread_local DiagonalSteps cache;
+    if (cache.width == width) return cache;
+    const int64_t m = width + 2;
+    const Window win{-m, -m, m, m};
+    for (int d = 0; d < 4; ++d) {
+        auto& out = cache.spans[d];
+        out.clear();
+        SpanSet set(win);
+        AddWideSegment(set, win, 0, 0, d & 1 ? 1 : -1, d & 2 ? 1 : -1, width);
+        set.Normalize();
+        for (int64_t y = -m; y <= m; ++y) {
+            int64_t x = -m;
+            set.Gaps(y, -m, m, [&](int64_t a, int64_t b) {
+                if (a > x) out.push_back({y, x, a - 1});
+                x = b + 1;
+            });
+            if (x <= m) out.push_back({y, x, m});
+        }
+    }
+    cache.width = width;
+    return cache;
+}
+
 // An ellipse or round rectangle with a solid pen wider than one pixel: the pen
 // strokes the outline path (round tips on its pixels, bands between them) like
 // a polyline, and the brush covers the rest of the shape, leaving the pen's
@@ -1020,10 +1055,17 @@ bool DrawWideShape(Writer& w, const ShapeDef& def, const Box& box, const PenSpec
     if (def.kind != ShapeKind::Ellipse && def.kind != ShapeKind::RoundRect) return false;
     const Window& win = w.Win();
     const int width = PenWidth(pen);
+    const DiagonalSteps* steps = width <= kMaxTableTip ? &DiagonalStepsFor(width) : nullptr;
     SpanSet set(win);
     ShapeOutlineSegments(def, box, win.y0 - width, win.y1 + width,
                          [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
                              if (std::max(x1, x2) + width < win.x0 || std::min(x1, x2) - width > win.x1) return;
+                             const int64_t dx = x2 - x1, dy = y2 - y1;
+                             if (steps && (dx == 1 || dx == -1) && (dy == 1 || dy == -1)) {
+                                 for (const auto& sp : steps->spans[(dx > 0) + 2 * (dy > 0)])
+                                     set.Add(y1 + sp[0], x1 + sp[1], x1 + sp[2]);
+                                 return;
+                             }
                              AddWideSegment(set, win, x1, y1, x2, y2, width);
                          });
     set.Normalize();
@@ -1503,7 +1545,8 @@ std::vector<std::pair<int64_t, int64_t>> ArcPath(const Box& bx, TPoint p3, TPoin
 }
 
 // Boxes up to this many pixels across follow the walk for a wide pen's path
-// (a few megabytes at most); larger ones keep the ring of the shapes.
+// (a few megabytes at most; the walk's 64-bit terms stay below 2^57 there);
+// larger ones keep the ring of the shapes.
 constexpr int64_t kArcPathLimit = int64_t{1} << 17;
 
 // Arcs, pies and chords with a solid pen wider than one pixel. The pen strokes
@@ -1518,13 +1561,15 @@ bool DrawWideArcShape(Image& img, const Clip& clip, ArcKind kind, const TRect& r
     if (box.Empty() || box.W() > kArcPathLimit || box.H() > kArcPathLimit) return false;
     Writer w(img, clip);
     if (w.Win().Empty()) return true;
+    const auto walk = ArcPath(box, p3, p4);
+    // A path of one step draws nothing; one that stays on a pixel draws its tip.
+    if (walk.empty() || (walk.size() < 2 && kind != ArcKind::Pie)) return true;
     std::vector<std::pair<int64_t, int64_t>> path;
-    for (const auto& p : ArcPath(box, p3, p4))
+    for (const auto& p : walk)
         if (path.empty() || path.back() != p) path.push_back(p);
-    if (path.empty()) return true;
     if (kind == ArcKind::Arc) {
-        // An arc of one pixel draws nothing, as with a one-pixel pen.
-        if (path.size() > 1) Stroke(w, path, false, pen);
+        if (path.size() == 1) path.push_back(path.front());
+        Stroke(w, path, false, pen);
         return true;
     }
     std::vector<TPoint> pts;

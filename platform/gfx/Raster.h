@@ -87,8 +87,8 @@
 //   below.
 // - Without a pen the brush of an ellipse or round rectangle covers its whole
 //   shape, except that an ellipse one or two pixels wide or high fills
-//   l..r-2 x t..b-2 like a rectangle without a pen (nothing for one pixel);
-//   the brush of a pie or chord covers the shape of l..r-2 x t..b-2.
+//   l..r-2 x t..b-2 like a rectangle without a pen (nothing for one pixel).
+//   A pie's or chord's brush is the polygon below, with a pen or without.
 // - Arcs, pies and chords with a one-pixel pen or none run along a path of
 //   outline pixels. The path takes the walk's pixels quadrant by quadrant,
 //   counter-clockwise on screen, each quadrant with every pixel of the walk
@@ -121,12 +121,15 @@
 //   brush. All of this matches the platform for every case of the comparison
 //   lists.
 // - A solid pen of width w > 1 strokes the same path, its last pixel included
-//   (a pixel repeated in a row passed once), as Polyline does; an arc of one
-//   pixel draws nothing. A pie's path runs on to the middle pixel and closes, a
-//   chord's closes, and each is drawn as a polygon of those points (alternate
-//   fill by pixel corners, the brush leaving the pen's pixels to it); a pie or
-//   chord of one point is the tip there. Where this still differs from the
-//   platform the comparison test keeps the cases open.
+//   (a pixel repeated in a row passed once), as Polyline does: round tips on
+//   its pixels, bands between them. A pie's path runs on to the middle pixel
+//   and closes, a chord's closes, and each is drawn as a polygon of those
+//   points (alternate fill by pixel corners, the brush leaving the pen's pixels
+//   to it, so a non-copy mode meets no pixel twice). A path of one step draws
+//   nothing for an arc or a chord (a pie still runs from that pixel to the
+//   middle pixel); a path that stays on one pixel for two or more steps draws
+//   the tip there. This matches the platform for every case of the comparison
+//   lists, boxes from one pixel across up to 2^17.
 // - Boxes more than 2^17 pixels across take the older rule instead (not
 //   checked against the platform): the same radials, outline pixels in
 //   coordinates folded onto the middle row and column (ArcRun states the
@@ -149,8 +152,9 @@
 // clip made from a narrow ellipse (whose traced shape leaves the end rows of its
 // box empty): the reference's region then holds stray spans, some far outside
 // the clip ellipse's box, which no region made from an ellipse can reach; the
-// clip here is the traced shape. And FillRect of an inverted box. The platform's own FillRect fills nothing for it (nor does
-// FrameRect); the black box used for the comparison fills the normalised box.
+// clip here is the traced shape. And FillRect of an inverted box: the
+// platform's own FillRect fills nothing for it (nor does FrameRect); the black
+// box used for the comparison fills the normalised box.
 // Callers pass boxes in order, and an inverted box is far more often a
 // computed size that went negative than a request to paint.
 #include <cstdint>

@@ -241,12 +241,11 @@ const char* ExceptionOf(const Case& c, const Reference& ref) {
     return nullptr;
 }
 
-// Cases the rasterizer does not draw as the platform does yet: ellipse-based
-// outlines and areas (the platform traces a thin outline of its own and cuts
-// the ends of tall thin boxes) and wide pens on arcs, pies and chords. They are
-// kept to the figures reached so far, so that none gets worse.
+// Cases the rasterizer does not draw as the platform does yet: wide pens on
+// arcs, pies and chords (which differ only on boxes more than 2^17 pixels
+// across, where an older rule holds). They are kept to the figures reached so
+// far, so that none gets worse.
 const char* OpenClassOf(const Case& c) {
-    if (c.kind == "ellipse" || c.kind == "roundrect") return "ellipse outline";
     // Only wide pens: with a one-pixel pen or none these match everywhere.
     const bool widePen = c.penStyle != 5 && c.penWidth > 1;
     if ((c.kind == "arc" || c.kind == "pie" || c.kind == "chord") && widePen) return "arc, pie and chord";
@@ -256,8 +255,7 @@ const char* OpenClassOf(const Case& c) {
 // Identical cases reached so far in the open classes; raise them as the work
 // goes on.
 const std::map<std::string, int> kOpenFloor = {
-    {"ellipse outline", 608},
-    {"arc, pie and chord", 423},
+    {"arc, pie and chord", 435},
 };
 
 }  // namespace
@@ -431,37 +429,7 @@ TEST(GdiReference, ThinPensOnArcsPiesChordsAndRoundRectsMatchThePlatform) {
 
 TEST(GdiReference, WideArcsPiesAndChordsMatchThePlatformPixelForPixel) {
     // Arcs, pies and chords with wide solid pens on boxes from one pixel up,
-    // radials in every direction, equal and close together, in all pen modes
-    // (see tools/gdiref/make_wide_arc_cases.py). Boxes one or two pixels
-    // across and the cases not matched yet are held at the figures reached.
-    const std::string dir = QW_GFX_DATA_DIR;
-    const std::vector<Case> cases = ReadCases(dir + "/gdi_wide_arc_cases.txt");
-    const std::map<long, Reference> ref = ReadPixels(dir + "/gdi_wide_arc_pixels.txt");
-    ASSERT_GT(cases.size(), 1000u);
-    ASSERT_EQ(cases.size(), ref.size());
-    const bool showAll = std::getenv("QW_GDIREF_SHOW_ARCS") != nullptr;
-    const std::map<std::string, int> floor = {{"thin box", 401}, {"other", 1049}};
-    std::map<std::string, std::pair<int, int>> tally;  // class: (cases, same)
-    for (const Case& c : cases) {
-        const Reference& r = ref.at(c.id);
-        ASSERT_EQ(r.w, c.w);
-        ASSERT_EQ(r.h, c.h);
-        const Image img = Draw(c);
-        bool same = true;
-        for (int y = 0; y < c.h && same; ++y)
-            for (int x = 0; x < c.w && same; ++x)
-                same = (img.Pixel(x, y) & 0xFFFFFFu) == r.px[static_cast<std::size_t>(y) * c.w + x];
-        const bool thin = std::abs(c.args[2] - c.args[0]) <= 2 || std::abs(c.args[3] - c.args[1]) <= 2;
-        auto& t = tally[thin ? "thin box" : "other"];
-        ++t.first;
-        if (same) {
-            ++t.second;
-        } else {
-            if (showAll) std::printf("%s\n", Show(c, img, r).c_str());
-        }
-    }
-    for (const auto& [name, t] : tally) {
-        std::printf("wide arc, pie, chord (%s): %d of %d identical\n", name.c_str(), t.second, t.first);
-        EXPECT_GE(t.second, floor.at(name)) << name << " got worse";
-    }
+    // radials in every direction, on the middle pixel, equal and close
+    // together, in all pen modes (see tools/gdiref/make_wide_arc_cases.py).
+    ExpectListMatches("gdi_wide_arc_cases.txt", "gdi_wide_arc_pixels.txt", 1000u, false);
 }

@@ -888,6 +888,80 @@ TEST(RasterArc, EmptyArcGivesItsChordNeitherPenNorBrush) {
     EXPECT_TRUE(Touched(img).empty());
 }
 
+// A wide pen strokes the one-pixel arc's path, its left-out end included, as a
+// polyline; a pie or chord is the polygon of that path closed (through the
+// middle pixel for a pie), the brush leaving the pen's pixels to it.
+TEST(RasterArc, WidePenStrokesTheArcsPathWithItsEnd) {
+    // The top right quarter of the 8 x 8 box: (7, 3) (7, 2) (6, 1), end (5, 0).
+    const std::vector<TPoint> quarter = {{7, 3}, {7, 2}, {6, 1}, {5, 0}};
+    for (int width : {2, 3, 5}) {
+        SCOPED_TRACE(width);
+        Image arc(12, 12), line(12, 12);
+        Arc(arc, Clip{}, Rect(0, 0, 8, 8), Point(8, 4), Point(4, 0), Pen(width));
+        Polyline(line, Clip{}, quarter, Pen(width));
+        EXPECT_EQ(Picture(arc), Picture(line));
+
+        Image pie(12, 12), poly(12, 12);
+        std::vector<TPoint> closed = quarter;
+        closed.push_back({4, 4});
+        Pie(pie, Clip{}, Rect(0, 0, 8, 8), Point(8, 4), Point(4, 0), Pen(width), Brush());
+        Polygon(poly, Clip{}, closed, Pen(width), Brush());
+        EXPECT_EQ(Picture(pie), Picture(poly));
+    }
+}
+
+TEST(RasterArc, WideChordMeetsEachPixelOnceInXorMode) {
+    // The top half from (7, 3) over the top to its end (0, 2), closed back to
+    // the start. In Xor mode with pen and brush alike, a pixel met twice would
+    // turn back to the background.
+    const std::vector<TPoint> top = {{7, 3}, {7, 2}, {6, 1}, {5, 0}, {4, 0}, {3, 0}, {2, 0}, {1, 1}, {0, 2}};
+    PenSpec pen = Pen(3, 0xFFFFFFFFu);
+    Image copy(10, 10, 0xFF000000u);
+    Chord(copy, Clip{}, Rect(0, 0, 8, 8), Point(8, 4), Point(0, 4), pen, Brush(0xFFFFFFFFu));
+    Image poly(10, 10, 0xFF000000u);
+    Polygon(poly, Clip{}, top, pen, Brush(0xFFFFFFFFu));
+    EXPECT_EQ(Picture(copy), Picture(poly));
+    pen.mode = PenMode::Xor;
+    Image xored(10, 10, 0xFF000000u);
+    Chord(xored, Clip{}, Rect(0, 0, 8, 8), Point(8, 4), Point(0, 4), pen, Brush(0xFFFFFFFFu));
+    EXPECT_EQ(Picture(xored), Picture(copy));
+}
+
+TEST(RasterArc, WidePathOfOneStep) {
+    // The 6 x 21 box whose path is the one pixel (23, 22) (see
+    // EmptyArcGivesItsChordNeitherPenNorBrush): a wide chord draws nothing
+    // either, while a wide pie still runs from (23, 22) to the middle pixel
+    // (21, 22) and back, a 3-pixel pen's plus tips on (21..23, 22).
+    const TRect box = Rect(18, 12, 24, 33);
+    Image chord(40, 40);
+    Chord(chord, Clip{}, box, Point(1000, 29), Point(61, 22), Pen(3), Brush());
+    EXPECT_TRUE(Touched(chord).empty());
+    Image pie(40, 40);
+    Pie(pie, Clip{}, box, Point(1000, 29), Point(61, 22), Pen(3), Brush());
+    Pixels expected;
+    for (int x = 21; x <= 23; ++x) expected.insert({{x, 21}, {x, 23}});
+    for (int x = 20; x <= 24; ++x) expected.insert({x, 22});
+    EXPECT_EQ(Touched(pie), expected);
+}
+
+TEST(RasterArc, WidePenOnABoxOnePixelHigh) {
+    // The outline of a 7 x 1 box runs from the right end to the left end and
+    // back. From the upper right to the lower left the arc's path runs from
+    // the middle pixel (13, 10) out to the left end and back to the middle: a
+    // 3-pixel pen lays its plus-shaped tips on (10..13, 10).
+    Image img(24, 16);
+    Arc(img, Clip{}, Rect(10, 10, 17, 11), Point(53, 8), Point(-27, 12), Pen(3));
+    Pixels expected;
+    for (int x = 10; x <= 13; ++x) expected.insert({{x, 9}, {x, 11}});
+    for (int x = 9; x <= 14; ++x) expected.insert({x, 10});
+    EXPECT_EQ(Touched(img), expected);
+    // Both radials in the upper half, the start after the end: nothing lies
+    // between them on a box one pixel high.
+    Image none(24, 16);
+    Arc(none, Clip{}, Rect(10, 10, 17, 11), Point(53, 8), Point(-27, 8), Pen(3));
+    EXPECT_TRUE(Touched(none).empty());
+}
+
 // ---- polygons -------------------------------------------------------------------
 
 TEST(RasterPolygon, TriangleFillByPixelCorners) {
