@@ -1,5 +1,8 @@
 #include "app/DemoMain.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "common/CompUtils.h"
 #include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
@@ -77,37 +80,103 @@ TMainForm::TMainForm(rtl::TComponent* owner) : vcl::TForm(owner) {
     }
     TN->SetPageIndex(PageCount - 1);
 
-    CreateEnhEditPage(*this, TN->Page(pgEnhancedEdit));
-    CreateRackDisplayPage(*this, TN->Page(pgScrewPanel));
-    CreateRackButtonPage(*this, TN->Page(pgButtonPanel));
-    CreateRackMeterPage(*this, TN->Page(pgLEDMeter));
-    CreateOvalPage(*this, TN->Page(pgOvalButton));
-    CreateGradientPage(*this, TN->Page(pgGradient));
-    CreateCalendarPage(*this, TN->Page(pgCalendar));
-    CreateWavePage(*this, TN->Page(pgWave));
-    CreateColorButtonPage(*this, TN->Page(pgColorButton));
-    CreateLabelPage(*this, TN->Page(pgLabel));
-    CreateIniListPage(*this, TN->Page(pgIniList));
-    CreateValueEditPage(*this, TN->Page(pgValueEdit));
-    CreateInfoPage(*this, TN->Page(pgInfo));
+    // Only the page shown at start is stored with the form; the others follow on demand.
+    CreatePage(pgInfo);
+    TN->OnPageShow = [this](rtl::TObject*, int index) { vcl::CallGuarded([this, index] { EnsurePage(index); }); };
 
     FinishLoading();
     DoCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The notebook outlives this part of the form: no page is built from here on.
+    if (TN) TN->OnPageShow = nullptr;
+}
+
+namespace {
+
+// The pages with a part in FormCreate, in FormCreate's order.
+constexpr TMainForm::PageNumber kFormCreateOrder[] = {
+    TMainForm::pgEnhancedEdit, TMainForm::pgButtonPanel, TMainForm::pgScrewPanel, TMainForm::pgWave,
+    TMainForm::pgCalendar,     TMainForm::pgLabel,       TMainForm::pgIniList,
+};
+
+}  // namespace
 
 void TMainForm::FormCreate(rtl::TObject*) {
     TN->SetPageIndex(static_cast<int>(TN->Pages()->Count()) - 1);
-    FormCreateEnhEditPage(*this);
-    FormCreateRackButtonPage(*this);
-    FormCreateRackDisplayPage(*this);
-    FormCreateWavePage(*this);
-    FormCreateCalendarPage(*this);
-    FormCreateLabelPage(*this);
-    FormCreateIniListPage(*this);
+    formCreated_ = true;
+    for (PageNumber page : kFormCreateOrder)
+        if (built_[page]) FormCreatePage(page);
     PanelVersion->SetCaption("Version " + GetReadmeVersion());
     FormCreateInfoPage(*this);
+}
+
+void TMainForm::CreatePage(int index) {
+    if (index < 0 || index >= PageCount) return;
+    built_[static_cast<std::size_t>(index)] = true;
+    vcl::TWinControl* page = TN->Page(index);
+    switch (index) {
+        case pgEnhancedEdit: CreateEnhEditPage(*this, page); break;
+        case pgScrewPanel: CreateRackDisplayPage(*this, page); break;
+        case pgButtonPanel: CreateRackButtonPage(*this, page); break;
+        case pgLEDMeter: CreateRackMeterPage(*this, page); break;
+        case pgOvalButton: CreateOvalPage(*this, page); break;
+        case pgGradient: CreateGradientPage(*this, page); break;
+        case pgCalendar: CreateCalendarPage(*this, page); break;
+        case pgWave: CreateWavePage(*this, page); break;
+        case pgColorButton: CreateColorButtonPage(*this, page); break;
+        case pgLabel: CreateLabelPage(*this, page); break;
+        case pgIniList: CreateIniListPage(*this, page); break;
+        case pgValueEdit: CreateValueEditPage(*this, page); break;
+        case pgInfo: CreateInfoPage(*this, page); break;
+        default: break;
+    }
+}
+
+// The page's part of FormCreate (the Info page's part stays in FormCreate itself).
+void TMainForm::FormCreatePage(int index) {
+    switch (index) {
+        case pgEnhancedEdit: FormCreateEnhEditPage(*this); break;
+        case pgButtonPanel: FormCreateRackButtonPage(*this); break;
+        case pgScrewPanel: FormCreateRackDisplayPage(*this); break;
+        case pgWave: FormCreateWavePage(*this); break;
+        case pgCalendar: FormCreateCalendarPage(*this); break;
+        case pgLabel: FormCreateLabelPage(*this); break;
+        case pgIniList: FormCreateIniListPage(*this); break;
+        default: break;
+    }
+}
+
+bool TMainForm::PageBuilt(int index) const {
+    return index >= 0 && index < PageCount && built_[static_cast<std::size_t>(index)];
+}
+
+void TMainForm::EnsurePage(int index) {
+    if (index < 0 || index >= PageCount || PageBuilt(index)) return;
+    BuildPages({index});
+}
+
+void TMainForm::BuildAllPages() {
+    std::vector<int> missing;
+    for (int i = 0; i < PageCount; ++i)
+        if (!PageBuilt(i)) missing.push_back(i);
+    if (!missing.empty()) BuildPages(missing);
+}
+
+// Creates the pages' controls in the loading state, ends it for each of them in
+// creation order (their Loaded() as for the stored form), then carries out the
+// pages' parts of FormCreate in its order, once FormCreate has run.
+void TMainForm::BuildPages(const std::vector<int>& indexes) {
+    const int first = ComponentCount();
+    for (int index : indexes) CreatePage(index);
+    for (int i = first; i < ComponentCount(); ++i) {
+        rtl::TComponent* c = Components(i);
+        if (c->IsLoading()) c->EndLoading();
+    }
+    if (!formCreated_) return;
+    for (PageNumber page : kFormCreateOrder)
+        if (std::find(indexes.begin(), indexes.end(), page) != indexes.end()) FormCreatePage(page);
 }
 
 namespace {

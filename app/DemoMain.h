@@ -1,6 +1,8 @@
 #pragma once
 // The demo's main window: a notebook of thirteen pages, one per component family.
+#include <array>
 #include <string>
+#include <vector>
 #include "vcl/Forms.h"
 #include "app/PageCalendar.h"
 #include "app/PageColorButton.h"
@@ -49,7 +51,24 @@ public:
 
     // The form's creation handler (OnCreate).
     void FormCreate(rtl::TObject* Sender);
+
+    // At start only the shown page has its controls; every other page is built
+    // (its controls created and loaded like stored ones, then its part of
+    // FormCreate carried out) the first time it is about to be shown, or here.
+    // Building a page that exists does nothing; bad indexes are ignored.
+    void EnsurePage(int index);
+    // Builds every page that does not exist yet; their parts of FormCreate keep
+    // FormCreate's order.
+    void BuildAllPages();
+    bool PageBuilt(int index) const;
     // The version line of the read-me one folder above the program's folder;
     // "Unbekannt" when there is none. File errors propagate.
     std::string GetReadmeVersion();
+
+private:
+    void BuildPages(const std::vector<int>& indexes);
+    void CreatePage(int index);
+    void FormCreatePage(int index);
+    std::array<bool, PageCount> built_{};
+    bool formCreated_ = false;  // pages built from now on run their FormCreate part at once
 };

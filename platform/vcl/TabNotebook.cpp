@@ -59,6 +59,7 @@ void TTabbedNotebook::rebuildPages() {
         pageControls_.pop_back();
         delete p;
     }
+    if (shownIndex_ >= n) shownIndex_ = -1;
     while (PageCount() < n) {
         auto* p = new TTabPage(this);
         p->SetParent(this);
@@ -76,6 +77,10 @@ void TTabbedNotebook::rebuildPages() {
 }
 
 void TTabbedNotebook::showCurrent() {
+    if (!IsLoading() && pageIndex_ >= 0 && pageIndex_ < PageCount() && pageIndex_ != shownIndex_) {
+        shownIndex_ = pageIndex_;
+        if (OnPageShow) OnPageShow(this, pageIndex_);
+    }
     TRect pr = PageRect();
     for (int i = 0; i < PageCount(); ++i) {
         TTabPage* p = pageControls_[static_cast<std::size_t>(i)];

@@ -23,6 +23,8 @@ public:
 
 // NewTab: the page about to be shown; set AllowChange to false to stay.
 using TPageChangeEvent = std::function<void(TObject* Sender, int NewTab, bool& AllowChange)>;
+// Index: the page that is about to become the visible one.
+using TPageShowEvent = std::function<void(TObject* Sender, int Index)>;
 
 class TTabbedNotebook : public TCustomControl {
 public:
@@ -52,6 +54,9 @@ public:
 
     // Before a click on a tab changes the page.
     TPageChangeEvent OnChange;
+    // Once each time another page is about to be shown, before it becomes visible
+    // (not while the notebook is loading; Loaded() reports the stored page).
+    TPageShowEvent OnPageShow;
 
 protected:
     void Paint() override;
@@ -71,6 +76,7 @@ private:
     TFont tabFont_;
     std::vector<TRect> tabRects_;
     int pageIndex_ = -1;
+    int shownIndex_ = -1;  // the page OnPageShow last reported
     int rowCount_ = 0;
     int tabHeight_ = 0;
 };

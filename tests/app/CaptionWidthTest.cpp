@@ -21,6 +21,7 @@ protected:
     void SetUp() override {
         rtl::SetProgramFileNameOverride("/demo");
         form = std::make_unique<TMainForm>(nullptr);
+        form->BuildAllPages();
         form->Show();
         qw_test_support::ProcessEvents();
     }

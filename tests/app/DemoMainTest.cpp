@@ -1,6 +1,7 @@
 // The main form: window settings, notebook, start state and the read-me version.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "ZelCal/ZelCalendar.h"
 #include "ZelLabel/ZelLabel.h"
 #include "app/DemoMain.h"
 #include "rtl/SysUtils.h"
@@ -15,6 +17,7 @@
 #include "support/TestSupport.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/TabNotebook.h"
 
 namespace fs = std::filesystem;
@@ -89,7 +92,68 @@ TEST(MainForm, StartsOnTheInfoPageWithTheVersion) {
     EXPECT_EQ(form->TN->PageIndex(), 12);
     EXPECT_EQ(form->PanelVersion->Caption(), "Version 2.1");
     EXPECT_NE(form->LblInfo->Caption(), "LblInfo");
+    form->EnsurePage(TMainForm::pgLabel);
     EXPECT_EQ(form->ZelLabel3->Caption(), "ZelLabel3:\r\nBeispieltext\r\nmit Zeilenumbr\xC3\xBC" "chen");
+}
+
+// Only the shown page has its controls at start; another page gets them, loaded
+// like stored ones, and its part of the creation handler the first time it is
+// shown, and only then.
+TEST(MainForm, HiddenPagesAreBuiltWhenFirstShown) {
+    ProgramFolder folder;
+    auto form = NewForm();
+    for (int i = 0; i < TMainForm::PageCount; ++i) {
+        EXPECT_EQ(form->PageBuilt(i), i == TMainForm::pgInfo) << i;
+        if (i != TMainForm::pgInfo) {
+            EXPECT_EQ(form->TN->Page(i)->ControlCount(), 0) << i;
+        }
+    }
+    EXPECT_EQ(form->Kalender, nullptr);
+    EXPECT_EQ(form->ComboBundesland, nullptr);
+    EXPECT_EQ(form->ComboEnhFormat, nullptr);
+
+    form->TN->SetPageIndex(TMainForm::pgCalendar);
+    ASSERT_TRUE(form->PageBuilt(TMainForm::pgCalendar));
+    ASSERT_NE(form->Kalender, nullptr);
+    EXPECT_EQ(form->Kalender->Parent(), form->TN->Page(TMainForm::pgCalendar));
+    EXPECT_EQ(form->ComboBundesland->Items()->Count(), 16);
+    EXPECT_EQ(form->ComboBundesland->Items()->Get(0), "Baden-W\xC3\xBCrttemberg");
+    EXPECT_EQ(form->ComboBundesland->ItemIndex(), static_cast<int>(form->Kalender->Bundesland()));
+    EXPECT_EQ(form->ComboStartTag->Items()->Count(), 7);
+    EXPECT_EQ(std::trunc(form->Kalender->Date()), rtl::Date());
+    for (int i = 0; i < form->ComponentCount(); ++i)
+        EXPECT_FALSE(form->Components(i)->IsLoading()) << form->Components(i)->Name();
+    EXPECT_FALSE(form->PageBuilt(TMainForm::pgEnhancedEdit));
+    EXPECT_EQ(form->ComboEnhFormat, nullptr);
+
+    // Shown again or asked for again: no new controls, no second run of its part.
+    const int count = form->ComponentCount();
+    form->Kalender->SetDate(rtl::EncodeDate(2001, 2, 3));
+    form->TN->SetPageIndex(TMainForm::pgInfo);
+    form->TN->SetPageIndex(TMainForm::pgCalendar);
+    form->EnsurePage(TMainForm::pgCalendar);
+    EXPECT_EQ(form->ComponentCount(), count);
+    EXPECT_EQ(form->ComboBundesland->Items()->Count(), 16);
+    EXPECT_EQ(std::trunc(form->Kalender->Date()), rtl::EncodeDate(2001, 2, 3));
+
+    // A click on a tab builds its page before it is shown.
+    const rtl::TRect tab = form->TN->TabRect(TMainForm::pgEnhancedEdit);
+    qw_test_support::Click(*form->TN, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+    EXPECT_EQ(form->TN->PageIndex(), TMainForm::pgEnhancedEdit);
+    ASSERT_NE(form->ComboEnhFormat, nullptr);
+    EXPECT_EQ(form->ComboEnhFormat->ItemIndex(), 4);
+
+    form->BuildAllPages();
+    for (int i = 0; i < TMainForm::PageCount; ++i) {
+        EXPECT_TRUE(form->PageBuilt(i)) << i;
+        EXPECT_GT(form->TN->Page(i)->ControlCount(), 0) << i;
+    }
+    EXPECT_EQ(form->ComboBoxTP->ItemIndex(), 1);
+    EXPECT_EQ(form->ZelLabel3->Caption(), "ZelLabel3:\r\nBeispieltext\r\nmit Zeilenumbr\xC3\xBC" "chen");
+    EXPECT_EQ(form->ComboBundesland->Items()->Count(), 16);
+    const int all = form->ComponentCount();
+    form->BuildAllPages();
+    EXPECT_EQ(form->ComponentCount(), all);
 }
 
 TEST(MainForm, InfoPageLabels) {
@@ -217,6 +281,7 @@ TEST(ReadmeVersionPlace, ReadErrorIsShownAndStopsTheCreationHandler) {
     EXPECT_EQ(form->LblInfo->Caption(), "LblInfo");
     // the steps before the failing one were done
     EXPECT_EQ(form->TN->PageIndex(), 12);
+    form->EnsurePage(TMainForm::pgLabel);
     EXPECT_NE(form->ZelLabel3->Caption(), "ZelLabel3");
     EXPECT_THROW(form->GetReadmeVersion(), rtl::Exception);
 }

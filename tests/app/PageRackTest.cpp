@@ -33,6 +33,7 @@ protected:
     void SetUp() override {
         rtl::SetProgramFileNameOverride("/demo");  // no read-me
         form = std::make_unique<TMainForm>(nullptr);
+        form->BuildAllPages();
         form->Show();
         ts::ProcessEvents();
     }

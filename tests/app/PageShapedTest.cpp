@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         rtl::SetProgramFileNameOverride("/demo");
         form = std::make_unique<TMainForm>(nullptr);
+        form->BuildAllPages();
         form->Show();
         ui::ProcessEvents();
     }

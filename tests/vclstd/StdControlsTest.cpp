@@ -1,6 +1,9 @@
 // The ordinary controls, driven through Qt events as a user would.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -381,6 +384,37 @@ TEST_F(StdControls, NotebookShowsAllTabsInRows) {
     EXPECT_TRUE(tn->Page(0)->Visible());
     EXPECT_FALSE(tn->Page(12)->Visible());
     EXPECT_EQ(tn->Page(0)->Top(), tn->PageRect().Top);
+}
+
+// OnPageShow reports each newly shown page once, while it is still hidden; a page
+// chosen while loading is reported when loading ends.
+TEST_F(StdControls, NotebookReportsAPageBeforeShowingIt) {
+    auto* tn = make<TTabbedNotebook>(0, 0, 300, 200);
+    tn->Pages()->Clear();
+    for (const char* c : {"A", "B", "C"}) tn->Pages()->Add(c);
+    std::vector<std::pair<int, bool>> shown;  // index, visible at the time
+    tn->OnPageShow = [&](TObject*, int index) { shown.emplace_back(index, tn->Page(index)->Visible()); };
+    using Shown = std::vector<std::pair<int, bool>>;
+
+    tn->SetPageIndex(1);
+    EXPECT_EQ(shown, (Shown{{1, false}}));
+    tn->SetPageIndex(1);
+    tn->SetBounds(0, 0, 320, 210);  // a new layout of the same page
+    tn->SetPageIndex(7);            // no such page
+    EXPECT_EQ(shown, (Shown{{1, false}}));
+
+    const TRect t2 = tn->TabRect(2);
+    click(tn, (t2.Left + t2.Right) / 2, (t2.Top + t2.Bottom) / 2);
+    EXPECT_EQ(shown, (Shown{{1, false}, {2, false}}));
+    EXPECT_TRUE(tn->Page(2)->Visible());
+
+    shown.clear();
+    tn->BeginLoading();
+    tn->SetPageIndex(0);
+    EXPECT_TRUE(shown.empty());
+    tn->EndLoading();
+    EXPECT_EQ(shown, (Shown{{0, false}}));
+    EXPECT_TRUE(tn->Page(0)->Visible());
 }
 
 // The shown page is its colour up to its edges, the frame around it stays, and a

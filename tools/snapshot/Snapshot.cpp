@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
     {
         auto* form = new TMainForm(app);
         app->SetMainForm(form);
+        form->EnsurePage(TMainForm::pgCalendar);
         if (haveDate) form->Kalender->SetDate(date);
         for (int day : marks) form->Kalender->SetMarked(day, true);
         form->Show();
